@@ -6,9 +6,9 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "sky/fehler.h"
+#include "sky/mez.h"
 
 #include <QCheckBox>
-#include <QDate>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
@@ -20,7 +20,6 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
-#include <QTime>
 #include <QTimer>
 
 #include <algorithm>
@@ -303,13 +302,14 @@ void TFUmbrix::Zentrieren() {
          Ganz.top() + std::max(0, (Ganz.height() - Aussen.height()) / 2));
 }
 
+// The fields always hold Central European time, which the draw operation
+// takes them as, from one reading of the clock.
 void TFUmbrix::UhrzeitEintragen() {
-    const QTime Zeit = QTime::currentTime();
-    Eintragen(EStunden, Zeit.hour());
-    Eintragen(EMinuten, Zeit.minute());
-    const QDate Datum = QDate::currentDate();
-    Eintragen(ETag, Datum.day());
-    Eintragen(EMonat, Datum.month());
+    const Wanduhrzeit Jetzt = MitteleuropaeischeZeit(Uhr());
+    Eintragen(EStunden, Jetzt.Stunde);
+    Eintragen(EMinuten, Jetzt.Minute);
+    Eintragen(ETag, Jetzt.Tag);
+    Eintragen(EMonat, Jetzt.Monat);
 }
 
 void TFUmbrix::FormShow() {
@@ -338,7 +338,7 @@ void TFUmbrix::BDarstellungClick() {
         .Monat = Feld(EMonat),
         .Stunde = Feld(EStunden),
         .Minute = Feld(EMinuten),
-        .Jahr = static_cast<uint16_t>(QDate::currentDate().year()),
+        .Jahr = static_cast<uint16_t>(MitteleuropaeischeZeit(Uhr()).Jahr),
         .Sommerzeit = CSommerzeit->isChecked(),
         .SonnenOrt = CSonnenOrt->isChecked(),
     };
@@ -392,28 +392,42 @@ void TFUmbrix::CAktuellClick() {
 }
 
 void TFUmbrix::BSimulationClick() {
-    TimerSchalten(Timer1, !Timer1->isActive());
     if (Timer1->isActive()) {
-        CAktuell->setChecked(false);
-        BSimulation->setText(StoppText);
-    } else {
-        BSimulation->setText(SimulationText);
+        SimulationAnhalten();
+        return;
     }
+    TimerSchalten(Timer1, true);
+    CAktuell->setChecked(false);
+    BSimulation->setText(StoppText);
 }
 
+// What "Stopp" does; the wall-clock refresh is left as it is.
+void TFUmbrix::SimulationAnhalten() {
+    TimerSchalten(Timer1, false);
+    BSimulation->setText(SimulationText);
+}
+
+// A step that fails stops the simulation before the error is reported:
+// a running simulation would fail again at every tick and keep the user
+// from ever reaching "Stopp" or the fields.
 void TFUmbrix::Timer1Timer() {
-    const int32_t Tag = Feld(ETag);
-    const int32_t Monat = Feld(EMonat);
-    const int32_t Stunde = Feld(EStunden);
-    const int32_t Minute = Feld(EMinuten);
-    const Zeitpunkt Neu =
-        SimulationsSchritt(Tag, Monat, Stunde, Minute,
-                           RMinute->isChecked() ? Schrittweite::ZweiMinuten : Schrittweite::EinTag);
-    Eintragen(EMinuten, Neu.Minute);
-    Eintragen(EStunden, Neu.Stunde);
-    Eintragen(ETag, Neu.Tag);
-    Eintragen(EMonat, Neu.Monat);
-    BDarstellungClick();
+    try {
+        const int32_t Tag = Feld(ETag);
+        const int32_t Monat = Feld(EMonat);
+        const int32_t Stunde = Feld(EStunden);
+        const int32_t Minute = Feld(EMinuten);
+        const Zeitpunkt Neu = SimulationsSchritt(Tag, Monat, Stunde, Minute,
+                                                 RMinute->isChecked() ? Schrittweite::ZweiMinuten
+                                                                      : Schrittweite::EinTag);
+        Eintragen(EMinuten, Neu.Minute);
+        Eintragen(EStunden, Neu.Stunde);
+        Eintragen(ETag, Neu.Tag);
+        Eintragen(EMonat, Neu.Monat);
+        BDarstellungClick();
+    } catch (...) {
+        SimulationAnhalten();
+        throw;
+    }
 }
 
 } // namespace umbrix

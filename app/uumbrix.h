@@ -5,7 +5,9 @@
 
 #include <QWidget>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -76,6 +78,9 @@ public:
     int32_t KuestenAnzahl = 0;
     std::vector<KuestenPunkt> Kueste;
 
+    // The UTC system clock; every clock fill and the year of every frame read it.
+    std::function<std::chrono::system_clock::time_point()> Uhr = std::chrono::system_clock::now;
+
 protected:
     void showEvent(QShowEvent* Ereignis) override;
     void resizeEvent(QResizeEvent* Ereignis) override;
@@ -91,6 +96,7 @@ private:
     void Melden(const char* Nachricht);
 
     void UhrzeitEintragen();
+    void SimulationAnhalten();
     void BildZeigen();
     void PaintboxMalen();
 

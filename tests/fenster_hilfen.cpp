@@ -3,10 +3,10 @@
 #include "app/feldwert.h"
 #include "map/bild.h"
 #include "map/karte.h"
+#include "sky/mez.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDate>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -57,7 +57,7 @@ QImage Angezeigt(const TFUmbrix& F) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Erwartet(const TFUmbrix& F, bool GradNetz) {
+QImage Erwartet(const TFUmbrix& F, bool GradNetz, std::optional<uint16_t> Jahr) {
     const int32_t W = F.Paintbox1->width();
     const int32_t H = F.Paintbox1->height();
     const Geometrie G = GeometrieBerechnen(W, H);
@@ -67,7 +67,7 @@ QImage Erwartet(const TFUmbrix& F, bool GradNetz) {
                         FeldWert(F.EMonat->text().toStdString()),
                         FeldWert(F.EStunden->text().toStdString()),
                         FeldWert(F.EMinuten->text().toStdString()),
-                        static_cast<uint16_t>(QDate::currentDate().year()),
+                        Jahr.value_or(static_cast<uint16_t>(MitteleuropaeischeZeit(F.Uhr()).Jahr)),
                         F.CSommerzeit->isChecked(),
                         F.CSonnenOrt->isChecked()};
     Bitmap Bild;

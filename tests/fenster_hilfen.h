@@ -9,6 +9,9 @@
 #include <QMetaType>
 #include <QString>
 
+#include <cstdint>
+#include <optional>
+
 class QMessageBox;
 
 struct Felder {
@@ -31,5 +34,6 @@ void BerichteSchliessen();
 QImage Angezeigt(const TFUmbrix& F);
 
 // The frame the map layer composes for the window's fields and options, on a
-// base map built with or without the graticule.
-QImage Erwartet(const TFUmbrix& F, bool GradNetz = true);
+// base map built with or without the graticule, in the year given or else in
+// the Central European year of the window's clock.
+QImage Erwartet(const TFUmbrix& F, bool GradNetz = true, std::optional<uint16_t> Jahr = {});

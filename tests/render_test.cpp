@@ -2,15 +2,18 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
+#include "sky/mez.h"
 
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,8 +28,13 @@ struct Lauf {
     std::string Fehlerausgabe, Ausgabe;
 };
 
-Lauf Starten(const QStringList& Argumente) {
+Lauf Starten(const QStringList& Argumente, const char* Zeitzone = nullptr) {
     QProcess P;
+    if (Zeitzone != nullptr) {
+        QProcessEnvironment Umgebung = QProcessEnvironment::systemEnvironment();
+        Umgebung.insert("TZ", Zeitzone);
+        P.setProcessEnvironment(Umgebung);
+    }
     P.start(UMBRIX_RENDER, Argumente);
     EXPECT_TRUE(P.waitForFinished(60000));
     return {P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1,
@@ -95,6 +103,34 @@ TEST(Render, BildWieImFenster) {
                 ASSERT_EQ(Gelesen.pixel(x, y), Soll.pixel(x, y)) << x << "," << y;
             }
         }
+    }
+}
+
+bool GleicheBilder(const QImage& Gelesen, const Bitmap& Soll) {
+    return Gelesen.convertToFormat(QImage::Format_RGB32) ==
+           AlsQImage(Soll).convertToFormat(QImage::Format_RGB32);
+}
+
+// Unset fields and year come from Central European time, in every zone.
+TEST(Render, OhneFelderMitteleuropaeischeZeit) {
+    constexpr int32_t W = 360;
+    constexpr int32_t H = 160;
+    const auto Vorgabe = [] {
+        const Wanduhrzeit Z = MitteleuropaeischeZeit(std::chrono::system_clock::now());
+        return Bildvorgabe{Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr),
+                           true,  true};
+    };
+    for (const char* Zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
+        SCOPED_TRACE(Zone);
+        QTemporaryDir Ordner;
+        const QString Datei = Ordner.filePath("jetzt.ppm");
+        const Bildvorgabe Vorher = Vorgabe();
+        const Lauf L =
+            Starten({"--size", "360x160", "--coast", Kuestendatei, "--output", Datei}, Zone);
+        ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+        const QImage Gelesen(Datei);
+        EXPECT_TRUE(GleicheBilder(Gelesen, Erwartet(W, H, Vorher, true)) ||
+                    GleicheBilder(Gelesen, Erwartet(W, H, Vorgabe(), true)));
     }
 }
 

@@ -6,10 +6,10 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "sky/fehler.h"
+#include "sky/mez.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -23,22 +23,63 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTime>
 #include <QTimer>
 
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
 #include <memory>
+#include <optional>
 #include <string>
 
 using namespace umbrix;
 
 namespace {
 
-Felder Uhr() {
-    const QTime Zeit = QTime::currentTime();
-    const QDate Datum = QDate::currentDate();
-    return {QString::number(Datum.day()), QString::number(Datum.month()),
-            QString::number(Zeit.hour()), QString::number(Zeit.minute())};
+Felder AlsFelder(const Wanduhrzeit& Z) {
+    return {QString::number(Z.Tag), QString::number(Z.Monat), QString::number(Z.Stunde),
+            QString::number(Z.Minute)};
 }
+
+// The Central European time of the system clock now.
+Felder Uhr() {
+    return AlsFelder(MitteleuropaeischeZeit(std::chrono::system_clock::now()));
+}
+
+std::chrono::system_clock::time_point Utc(int Jahr, unsigned Monat, unsigned Tag, int Stunde,
+                                          int Minute, int Sekunde = 0) {
+    using namespace std::chrono;
+    return sys_days{year{Jahr} / month{Monat} / day{Tag}} + hours{Stunde} + minutes{Minute} +
+           seconds{Sekunde};
+}
+
+// The process runs in time zone Name while this lives.
+class Zeitzone {
+public:
+    explicit Zeitzone(const QByteArray& Name) {
+        if (const char* Alt = std::getenv("TZ")) {
+            Vorher = Alt;
+        }
+        setenv("TZ", Name.constData(), 1);
+        tzset();
+    }
+    ~Zeitzone() {
+        if (Vorher) {
+            setenv("TZ", Vorher->c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+    Zeitzone(const Zeitzone&) = delete;
+    Zeitzone& operator=(const Zeitzone&) = delete;
+
+private:
+    std::optional<std::string> Vorher;
+};
+
+// A machine in Central Europe, one west and one east of it.
+const QByteArray Zeitzonen[] = {"UTC", "America/New_York", "Asia/Tokyo"};
 
 // The fields hold the clock as read at some moment between Vorher and now.
 bool ZeigtUhr(const TFUmbrix& F, const Felder& Vorher) {
@@ -345,11 +386,20 @@ private slots:
         QCOMPARE(Maler.Anzahl, 0);
     }
 
-    // A failing tick is reported once with a full stop; the simulation goes on
-    // behind the report and opens no second one.
-    void BerichtOhneStapel() {
-        FelderSetzen(*F, {"29", "2", "10", "0"});
+    // A failing tick stops the simulation as "Stopp" does, then reports once;
+    // after OK nothing fails again, and corrected fields start anew.
+    void FehlschlagHaeltSimulationAn_data() {
+        QTest::addColumn<bool>("Folgend");
+        QTest::newRow("simulating") << false;
+        QTest::newRow("simulating and following") << true;
+    }
+
+    void FehlschlagHaeltSimulationAn() {
+        QFETCH(bool, Folgend);
+        const Felder Unmoeglich{"29", "2", "10", "0"};
+        FelderSetzen(*F, Unmoeglich);
         F->BSimulation->click();
+        F->CAktuell->setChecked(Folgend);
         QTRY_COMPARE(OffeneBerichte().size(), 1);
         QMessageBox* Box = OffeneBerichte().front();
         QCOMPARE(Box->windowTitle(), QString("Umbrix"));
@@ -357,24 +407,129 @@ private slots:
         QCOMPARE(Box->standardButtons(), QMessageBox::StandardButtons(QMessageBox::Ok));
         QCOMPARE(Box->text(), QString("Invalid argument to date encode."));
         QCOMPARE(QApplication::activeModalWidget(), Box);
-        QTest::qWait(100);
-        QCOMPARE(OffeneBerichte().size(), 1);
-        QVERIFY(F->Timer1->isActive());
+        QVERIFY(!F->Timer1->isActive());
+        QCOMPARE(F->BSimulation->text(), QString("Simulation"));
+        QCOMPARE(F->Timer2->isActive(), Folgend);
+        QCOMPARE(F->CAktuell->isChecked(), Folgend);
+        QCOMPARE(FelderLesen(*F), Unmoeglich);
 
-        // Once closed, the next failing tick reports again.
-        Box->accept();
-        QTRY_COMPARE(OffeneBerichte().size(), 1);
-        QVERIFY(OffeneBerichte().front() != Box);
+        Box->button(QMessageBox::Ok)->click();
+        QTest::qWait(500);
+        QVERIFY(OffeneBerichte().isEmpty());
+        QCOMPARE(FelderLesen(*F), Unmoeglich);
 
-        // Valid fields: the simulation runs on from there.
-        BerichteSchliessen();
-        F->BSimulation->click();
         FelderSetzen(*F, {"1", "3", "10", "0"});
         F->BSimulation->click();
         QTRY_VERIFY(F->EMinuten->text().toInt() >= 4);
         QCOMPARE(F->ETag->text(), QString("1"));
         F->BSimulation->click();
         QVERIFY(OffeneBerichte().isEmpty());
+    }
+
+    // A draw that fails after a good step stops the simulation too; the step's
+    // moment stays in the fields.
+    void ZeichenfehlerHaeltSimulationAn() {
+        F->BSimulation->click();
+        QVERIFY(F->Timer1->isActive());
+        F->Kueste[1] = {1e300, 0, 0};
+        F->KuestenAnzahl = 1;
+        F->Karte.reset();
+        FelderSetzen(*F, {"1", "3", "10", "0"});
+        try {
+            F->Timer1Timer();
+            QFAIL("no error");
+        } catch (const Fehler& e) {
+            QCOMPARE(std::string(e.what()), std::string(UngueltigeOperation));
+        }
+        QVERIFY(!F->Timer1->isActive());
+        QCOMPARE(F->BSimulation->text(), QString("Simulation"));
+        QCOMPARE(FelderLesen(*F), (Felder{"1", "3", "10", "2"}));
+    }
+
+    // Every clock fill writes the time a clock in Central Europe shows,
+    // whatever zone the machine is set to, on both sides of both changes.
+    void UhrIstMitteleuropaeisch_data() {
+        QTest::addColumn<QByteArray>("Zone");
+        QTest::addColumn<qint64>("Sekunden");
+        QTest::addColumn<Felder>("Soll");
+        struct Moment {
+            const char* Name;
+            std::chrono::system_clock::time_point Zeit;
+            Felder Soll;
+        };
+        const Moment Momente[] = {
+            {"18:31 UTC in winter", Utc(2026, 12, 12, 18, 31, 40), {"12", "12", "19", "31"}},
+            {"before summer time", Utc(2026, 3, 29, 0, 59, 59), {"29", "3", "1", "59"}},
+            {"summer time begins", Utc(2026, 3, 29, 1, 0), {"29", "3", "3", "0"}},
+            {"before winter time", Utc(2026, 10, 25, 0, 59, 59), {"25", "10", "2", "59"}},
+            {"winter time begins", Utc(2026, 10, 25, 1, 0), {"25", "10", "2", "0"}},
+            {"new year in Europe only", Utc(2027, 12, 31, 23, 30), {"1", "1", "0", "30"}},
+        };
+        for (const QByteArray& Zone : Zeitzonen) {
+            for (const Moment& M : Momente) {
+                QTest::addRow("%s, %s", Zone.constData(), M.Name)
+                    << Zone
+                    << qint64{std::chrono::duration_cast<std::chrono::seconds>(
+                                  M.Zeit.time_since_epoch())
+                                  .count()}
+                    << M.Soll;
+            }
+        }
+    }
+
+    void UhrIstMitteleuropaeisch() {
+        QFETCH(QByteArray, Zone);
+        QFETCH(qint64, Sekunden);
+        QFETCH(Felder, Soll);
+        const Zeitzone Z(Zone);
+        const std::chrono::system_clock::time_point Zeit{std::chrono::seconds{Sekunden}};
+        F->Uhr = [Zeit] { return Zeit; };
+        const Felder Unsinn{"x", "x", "x", "x"};
+
+        FelderSetzen(*F, Unsinn);
+        F->BAktuell->click();
+        QCOMPARE(FelderLesen(*F), Soll);
+        QCOMPARE(Angezeigt(*F), Erwartet(*F));
+
+        FelderSetzen(*F, Unsinn);
+        F->Timer2Timer();
+        QCOMPARE(FelderLesen(*F), Soll);
+
+        FelderSetzen(*F, Unsinn);
+        F->resize(900, 600);
+        QCOMPARE(FelderLesen(*F), Soll);
+
+        FelderSetzen(*F, Unsinn);
+        F->hide();
+        F->show();
+        QCOMPARE(FelderLesen(*F), Soll);
+        QVERIFY(OffeneBerichte().isEmpty());
+    }
+
+    // The year of every frame is the Central European one: shortly before
+    // midnight UTC on 31 December 2027 it is already 2028, a leap year, in
+    // which 1 March is day 61.
+    void JahrIstMitteleuropaeisch() {
+        for (const QByteArray& Zone : Zeitzonen) {
+            const Zeitzone Z(Zone);
+            F->Uhr = [] { return Utc(2027, 12, 31, 23, 30); };
+            FelderSetzen(*F, {"1", "3", "12", "0"});
+            F->BDarstellung->click();
+            QCOMPARE(Angezeigt(*F), Erwartet(*F, true, 2028));
+            QVERIFY(Angezeigt(*F) != Erwartet(*F, true, 2027));
+        }
+    }
+
+    // Without an injected clock the fields follow the system clock, in
+    // Central European time, in every zone.
+    void SystemuhrIstMitteleuropaeisch() {
+        for (const QByteArray& Zone : Zeitzonen) {
+            const Zeitzone Z(Zone);
+            FelderSetzen(*F, {"x", "x", "x", "x"});
+            const Felder Vorher = Uhr();
+            F->BAktuell->click();
+            QVERIFY2(ZeigtUhr(*F, Vorher), Zone.constData());
+        }
     }
 
     void GradnetzZeichnetSofort() {

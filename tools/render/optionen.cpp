@@ -18,8 +18,9 @@ frame the Umbrix window shows for the same fields and options.
   --day TEXT       day of the month     \  field texts as typed into the
   --month TEXT     month                 | window (e.g. 7, +7, $1F); text
   --hour TEXT      hour, Central Europe  | that is not a number counts as 0.
-  --minute TEXT    minute               /  Unset: the local clock.
-  --year Y         year of the date, 0 to 65535 (default: the current year)
+  --minute TEXT    minute               /  Unset: Central European time now.
+  --year Y         year of the date, 0 to 65535 (default: the current year
+                   in Central Europe)
   --no-dst         do not take summer time into account
   --no-sun         leave out the sun marker
   --no-grid        leave out the graticule

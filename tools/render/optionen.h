@@ -21,9 +21,10 @@ inline constexpr int32_t GroessteSeite = 16384; // pixels per side of the image
 struct Renderauftrag {
     int32_t Breite = 0;
     int32_t Hoehe = 0;
-    // Field texts as a user types them; absent ones come from the local clock.
+    // Field texts as a user types them; absent ones come from the Central
+    // European time now.
     std::optional<std::string> Tag, Monat, Stunde, Minute;
-    std::optional<uint16_t> Jahr; // absent: the current local year
+    std::optional<uint16_t> Jahr; // absent: the current Central European year
     bool Sommerzeit = true;
     bool SonnenOrt = true;
     bool GradNetz = true;

@@ -5,6 +5,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/fehler.h"
+#include "sky/mez.h"
 #include "tools/render/optionen.h"
 
 #include <QGuiApplication>
@@ -12,7 +13,7 @@
 #include <QImageWriter>
 #include <QString>
 
-#include <ctime>
+#include <chrono>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -22,21 +23,16 @@ namespace {
 
 constexpr int StatusRenderfehler = 1;
 constexpr int StatusAufruffehler = 2;
-constexpr int Jahrhundertbasis = 1900; // struct tm counts years from 1900
-
-// The field texts a clock fill writes: decimal digits of the local time.
+// The field texts a clock fill writes: the Central European time now.
 struct Uhrzeit {
     std::string Tag, Monat, Stunde, Minute;
     uint16_t Jahr;
 };
 
 Uhrzeit Jetzt() {
-    const std::time_t t = std::time(nullptr);
-    std::tm Lokal{};
-    localtime_r(&t, &Lokal);
-    return {std::to_string(Lokal.tm_mday), std::to_string(Lokal.tm_mon + 1),
-            std::to_string(Lokal.tm_hour), std::to_string(Lokal.tm_min),
-            static_cast<uint16_t>(Lokal.tm_year + Jahrhundertbasis)};
+    const umbrix::Wanduhrzeit Z = umbrix::MitteleuropaeischeZeit(std::chrono::system_clock::now());
+    return {std::to_string(Z.Tag), std::to_string(Z.Monat), std::to_string(Z.Stunde),
+            std::to_string(Z.Minute), static_cast<uint16_t>(Z.Jahr)};
 }
 
 bool FormatBekannt(const std::string& Datei) {
