@@ -507,13 +507,13 @@ private slots:
     }
 
     // The year of every frame is the Central European one: shortly before
-    // midnight UTC on 31 December 2027 it is already 2028, a leap year, in
-    // which 1 March is day 61.
+    // midnight UTC on 31 December 2027 it is already 2028, whose summer time
+    // begins on 26 March, two days earlier than in 2027.
     void JahrIstMitteleuropaeisch() {
         for (const QByteArray& Zone : Zeitzonen) {
             const Zeitzone Z(Zone);
             F->Uhr = [] { return Utc(2027, 12, 31, 23, 30); };
-            FelderSetzen(*F, {"1", "3", "12", "0"});
+            FelderSetzen(*F, {"27", "3", "12", "0"});
             F->BDarstellung->click();
             QCOMPARE(Angezeigt(*F), Erwartet(*F, true, 2028));
             QVERIFY(Angezeigt(*F) != Erwartet(*F, true, 2027));
