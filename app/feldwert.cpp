@@ -1,6 +1,6 @@
 #include "app/feldwert.h"
 
-#include "map/zahltext.h"
+#include "notation/zahltext.h"
 
 namespace umbrix {
 

@@ -1,6 +1,6 @@
 #include "map/kueste.h"
 
-#include "map/zahltext.h"
+#include "notation/zahltext.h"
 #include "sky/fehler.h"
 
 #include <cerrno>

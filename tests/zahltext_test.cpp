@@ -1,4 +1,4 @@
-#include "map/zahltext.h"
+#include "notation/zahltext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "map/zahltext.h"
+#include "notation/zahltext.h"
 
 #include <array>
 #include <cfloat>

@@ -1,0 +1,123 @@
+#include "notation/zitat.h"
+
+#include <array>
+#include <cstdint>
+
+namespace umbrix {
+
+namespace {
+
+constexpr std::string_view Auslassung = "...";
+constexpr std::string_view Hexziffern = "0123456789ABCDEF";
+
+constexpr char32_t Leerzeichen = 0x20;
+constexpr char32_t Loeschen = 0x7F;
+constexpr char32_t C1Anfang = 0x80;
+constexpr char32_t C1Ende = 0x9F;
+
+// Characters that change the order or the lines of what a terminal shows.
+constexpr std::array<std::pair<char32_t, char32_t>, 5> Steuerbereiche{{
+    {0x061C, 0x061C}, // Arabic letter mark
+    {0x200E, 0x200F}, // left-to-right and right-to-left marks
+    {0x2028, 0x2029}, // line and paragraph separators
+    {0x202A, 0x202E}, // embeddings and overrides
+    {0x2066, 0x2069}, // isolates
+}};
+
+bool Unsichtbar(char32_t Zeichen) {
+    if (Zeichen < Leerzeichen || Zeichen == Loeschen ||
+        (Zeichen >= C1Anfang && Zeichen <= C1Ende)) {
+        return true;
+    }
+    for (const auto& [Von, Bis] : Steuerbereiche) {
+        if (Zeichen >= Von && Zeichen <= Bis) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Folgebyte(unsigned char Byte) {
+    return (Byte & 0xC0) == 0x80;
+}
+
+struct Zeichen {
+    std::size_t Laenge; // bytes; 1 for a byte that starts no valid sequence
+    char32_t Wert;
+    bool Gueltig;
+};
+
+// The well-formed sequences of UTF-8: no overlong forms, no surrogates,
+// nothing beyond U+10FFFF.
+Zeichen Dekodieren(std::string_view Text) {
+    const auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
+    const unsigned char b0 = Byte(0);
+    constexpr Zeichen Ungueltig{1, 0, false};
+    if (b0 < 0x80) {
+        return {1, b0, true};
+    }
+    std::size_t n = 0;
+    char32_t Wert = 0;
+    unsigned char Min = 0x80;
+    unsigned char Max = 0xBF;
+    if (b0 >= 0xC2 && b0 <= 0xDF) {
+        n = 2;
+        Wert = b0 & 0x1F;
+    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+        n = 3;
+        Wert = b0 & 0x0F;
+        Min = b0 == 0xE0 ? 0xA0 : 0x80;
+        Max = b0 == 0xED ? 0x9F : 0xBF;
+    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+        n = 4;
+        Wert = b0 & 0x07;
+        Min = b0 == 0xF0 ? 0x90 : 0x80;
+        Max = b0 == 0xF4 ? 0x8F : 0xBF;
+    } else {
+        return Ungueltig;
+    }
+    if (Text.size() < n || Byte(1) < Min || Byte(1) > Max) {
+        return Ungueltig;
+    }
+    for (std::size_t i = 1; i < n; ++i) {
+        if (!Folgebyte(Byte(i))) {
+            return Ungueltig;
+        }
+        Wert = Wert << 6 | (Byte(i) & 0x3F);
+    }
+    return {n, Wert, true};
+}
+
+void Maskieren(std::string& Ziel, std::string_view Bytes) {
+    for (const char c : Bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        Ziel += "\\x";
+        Ziel += Hexziffern[b >> 4];
+        Ziel += Hexziffern[b & 0xF];
+    }
+}
+
+} // namespace
+
+std::string Zitieren(std::string_view Text, std::size_t Hoechstlaenge) {
+    std::string Ergebnis;
+    std::size_t Zeichenzahl = 0;
+    while (!Text.empty()) {
+        if (Zeichenzahl == Hoechstlaenge) {
+            Ergebnis += Auslassung;
+            break;
+        }
+        const Zeichen Z = Dekodieren(Text);
+        const std::string_view Bytes = Text.substr(0, Z.Laenge);
+        if (Z.Gueltig && !Unsichtbar(Z.Wert)) {
+            Ergebnis += Bytes;
+        } else {
+            Maskieren(Ergebnis, Bytes);
+        }
+        Text.remove_prefix(Z.Laenge);
+        ++Zeichenzahl;
+    }
+    return Ergebnis;
+}
+
+} // namespace umbrix
