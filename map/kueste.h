@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sky/fehler.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,6 +16,15 @@ struct KuestenPunkt {
     int32_t Stift; // 0: a new line starts here; otherwise a segment from the point before
 
     bool operator==(const KuestenPunkt&) const = default;
+};
+
+// A failure of the coastline file. what() is the message the user sees; Zeile
+// is the line (counted from 1) it is about, 0 when it is about the whole file.
+class Kuestenfehler : public Fehler {
+public:
+    Kuestenfehler(const std::string& Meldung, int64_t FehlerZeile)
+        : Fehler(Meldung), Zeile(FehlerZeile) {}
+    int64_t Zeile;
 };
 
 // The array always has at least this many records; record 0 stays all zero.
