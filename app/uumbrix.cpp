@@ -2,6 +2,7 @@
 
 #include "app/feldwert.h"
 #include "app/meldung.h"
+#include "app/qtbild.h"
 #include "app/simulation.h"
 #include "map/bild.h"
 #include "map/karte.h"
@@ -11,6 +12,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -23,6 +25,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
@@ -324,33 +327,46 @@ void TFUmbrix::FormDestroy() {
     Kueste.shrink_to_fit();
 }
 
+// The frame is composed at the paint area's size in device pixels, so that on
+// a screen of more than one device pixel per pixel its lines stay one device
+// pixel wide and sharp.
 void TFUmbrix::BDarstellungClick() {
-    const int32_t W = Paintbox1->width();
-    const int32_t H = Paintbox1->height();
-    const Geometrie G = GeometrieBerechnen(W, H);
-    // A base map of another size is left only by a failed reload of the
-    // coastlines at a resize; it is rebuilt like an absent one.
-    if (!Karte || Karte->Breite != W || Karte->Hoehe != H) {
-        KarteAufbauen(Karte, W, H, G, Kueste, KuestenAnzahl, CGradNetz->isChecked());
-    }
-    const Bildvorgabe Vorgabe{
-        .Tag = Feld(ETag),
-        .Monat = Feld(EMonat),
-        .Stunde = Feld(EStunden),
-        .Minute = Feld(EMinuten),
-        .Jahr = static_cast<uint16_t>(MitteleuropaeischeZeit(Uhr()).Jahr),
-        .Sommerzeit = CSommerzeit->isChecked(),
-        .SonnenOrt = CSonnenOrt->isChecked(),
+    const qreal Verhaeltnis = Paintbox1->devicePixelRatioF();
+    const auto Geraetepixel = [Verhaeltnis](int Pixel) {
+        return static_cast<int32_t>(std::ceil(Pixel * Verhaeltnis));
     };
-    BildZeichnen(Bild, *Karte, G, Vorgabe);
+    const Bildauftrag Auftrag{
+        .Breite = Geraetepixel(Paintbox1->width()),
+        .Hoehe = Geraetepixel(Paintbox1->height()),
+        .Skala = Verhaeltnis,
+        .GradNetz = CGradNetz->isChecked(),
+        .Vorgabe =
+            {
+                .Tag = Feld(ETag),
+                .Monat = Feld(EMonat),
+                .Stunde = Feld(EStunden),
+                .Minute = Feld(EMinuten),
+                .Jahr = static_cast<uint16_t>(MitteleuropaeischeZeit(Uhr()).Jahr),
+                .Sommerzeit = CSommerzeit->isChecked(),
+                .SonnenOrt = CSonnenOrt->isChecked(),
+            },
+    };
+    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
     BildZeigen();
+}
+
+// The frame's own pixels, drawn one to one onto device pixels.
+QImage TFUmbrix::Ansicht() const {
+    QImage Bildansicht = AlsQImage(Bild);
+    Bildansicht.setDevicePixelRatio(Paintbox1->devicePixelRatioF());
+    return Bildansicht;
 }
 
 // Inside a paint of Paintbox1 the frame goes straight onto it; otherwise the
 // paint box is repainted at once with the frame just composed.
 void TFUmbrix::BildZeigen() {
     if (Malereignis != nullptr) {
-        Malereignis->drawImage(0, 0, AlsQImage(Bild));
+        Malereignis->drawImage(QPointF(0, 0), Ansicht());
         return;
     }
     NurZeigen = true;
@@ -361,7 +377,7 @@ void TFUmbrix::BildZeigen() {
 void TFUmbrix::PaintboxMalen() {
     QPainter Maler(Paintbox1);
     if (NurZeigen) {
-        Maler.drawImage(0, 0, AlsQImage(Bild));
+        Maler.drawImage(QPointF(0, 0), Ansicht());
         return;
     }
     Malereignis = &Maler;

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "map/bitmap.h"
+#include "map/karte.h"
 #include "map/kueste.h"
-#include "map/raster.h"
 
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QCheckBox;
+class QImage;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -74,7 +76,7 @@ public slots:
     void FormDestroy();
 
 public:
-    std::optional<Bitmap> Karte; // the cached base map, absent until the next draw
+    std::optional<Basiskarte> Karte; // the cached base map, absent until the next draw
     int32_t KuestenAnzahl = 0;
     std::vector<KuestenPunkt> Kueste;
 
@@ -98,6 +100,7 @@ private:
     void UhrzeitEintragen();
     void SimulationAnhalten();
     void BildZeigen();
+    QImage Ansicht() const;
     void PaintboxMalen();
 
     Bitmap Bild;                      // the last composed frame, storage reused

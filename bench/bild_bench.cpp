@@ -93,18 +93,17 @@ void BM_Memcpy(benchmark::State& State) {
 void BM_Bild(benchmark::State& State) {
     const auto W = static_cast<int32_t>(State.range(0));
     const auto H = static_cast<int32_t>(State.range(1));
-    const Geometrie G = GeometrieBerechnen(W, H);
-    std::optional<Bitmap> Karte;
     const Kuestendaten& K = GeteilteKueste();
-    KarteAufbauen(Karte, W, H, G, K.Kueste, K.KuestenAnzahl, true);
+    const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
+    std::optional<Basiskarte> Karte;
     Bitmap Bild;
     // A simulation: two minutes further at every frame.
-    Bildvorgabe V{21, 6, 0, 0, 2026, true, true};
-    BildZeichnen(Bild, *Karte, G, V);
+    Bildauftrag A{W, H, 1, true, {21, 6, 0, 0, 2026, true, true}};
+    BildZeichnen(Karte, Bild, A, Kueste);
     const Messung Anfang;
     for (auto _ : State) {
-        V.Minute = (V.Minute + 2) % (24 * 60);
-        BildZeichnen(Bild, *Karte, G, V);
+        A.Vorgabe.Minute = (A.Vorgabe.Minute + 2) % (24 * 60);
+        BildZeichnen(Karte, Bild, A, Kueste);
         benchmark::DoNotOptimize(Bild.Pixel.data());
         benchmark::ClobberMemory();
     }
@@ -112,15 +111,15 @@ void BM_Bild(benchmark::State& State) {
 }
 
 void BM_KarteAufbauen(benchmark::State& State) {
-    const Geometrie G = GeometrieBerechnen(FensterBreite, FensterHoehe);
     const Kuestendaten& K = GeteilteKueste();
     State.SetLabel(std::to_string(K.KuestenAnzahl) + " records");
-    std::optional<Bitmap> Karte;
+    std::optional<Basiskarte> Karte;
     const Messung Anfang;
     for (auto _ : State) {
         Karte.reset();
-        KarteAufbauen(Karte, FensterBreite, FensterHoehe, G, K.Kueste, K.KuestenAnzahl, true);
-        benchmark::DoNotOptimize(Karte->Pixel.data());
+        KarteAufbauen(Karte, FensterBreite, FensterHoehe, 1, true,
+                      GezeichneteKueste(K.Kueste, K.KuestenAnzahl));
+        benchmark::DoNotOptimize(Karte->Bild.Pixel.data());
     }
     Kennzahlen(State, Anfang);
 }

@@ -27,7 +27,9 @@ constexpr int Anlaufmillisekunden = 500;
 double Prozesszeit() {
     rusage Verbrauch{};
     getrusage(RUSAGE_SELF, &Verbrauch);
-    auto Sekunden = [](timeval t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; };
+    auto Sekunden = [](timeval t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
     return Sekunden(Verbrauch.ru_utime) + Sekunden(Verbrauch.ru_stime);
 }
 

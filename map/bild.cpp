@@ -10,6 +10,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -27,8 +28,8 @@ constexpr std::size_t Randecken = LetzteLaenge - ErsteLaenge + 1;
 constexpr std::size_t Eckenzahl = Randecken + 4; // and four closing vertices
 constexpr int64_t ObenZu = 1;                    // closing row over the top
 constexpr int64_t LinksZu = 1;                   // closing column on the left
-constexpr long double MarkeVor = 6;              // marker box: centre - 6 .. centre + 7
-constexpr long double MarkeNach = 7;
+constexpr int64_t MarkeVor = 6;                  // marker box at scale 1: centre - 6 .. centre + 7
+constexpr int64_t MarkeNach = 7;
 
 // The night polygon and the marker box in overlay coordinates.
 struct Nacht {
@@ -40,7 +41,8 @@ int64_t Pixelort(int32_t Mitte, double Versatz, long double a, long double b = 0
     return Runden(Mitte + static_cast<long double>(Versatz) + a + b);
 }
 
-Nacht NachtBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe, const Bildvorgabe& V) {
+Nacht NachtBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe, double Skala,
+                     const Bildvorgabe& V) {
     const uint16_t N =
         TagImJahr(static_cast<uint8_t>(V.Tag), static_cast<uint8_t>(V.Monat), V.Jahr);
     int32_t Stunde = V.Stunde;
@@ -74,10 +76,10 @@ Nacht NachtBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe, const Bi
     Ergebnis.Ecken[Randecken + 2] = {LinksZu, Yc};
     Ergebnis.Ecken[Randecken + 3] = {LinksZu, Erste.y};
 
-    Ergebnis.MarkeLinksOben = {Pixelort(G.cx, sdx, Rand, -MarkeVor),
-                               Pixelort(G.cy, sdy, Rand, -MarkeVor)};
-    Ergebnis.MarkeRechtsUnten = {Pixelort(G.cx, sdx, Rand, MarkeNach),
-                                 Pixelort(G.cy, sdy, Rand, MarkeNach)};
+    const long double Vor = Skaliert(MarkeVor, Skala);
+    const long double Nach = Skaliert(MarkeNach, Skala);
+    Ergebnis.MarkeLinksOben = {Pixelort(G.cx, sdx, Rand, -Vor), Pixelort(G.cy, sdy, Rand, -Vor)};
+    Ergebnis.MarkeRechtsUnten = {Pixelort(G.cx, sdx, Rand, Nach), Pixelort(G.cy, sdy, Rand, Nach)};
     return Ergebnis;
 }
 
@@ -113,12 +115,12 @@ Punkt AufKarte(Punkt P) {
     return {P.x - Rand, P.y - Rand};
 }
 
-} // namespace
-
-void BildZeichnen(Bitmap& Bild, const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& V) {
+// The frame for Karte (with geometry G) into Bild.
+void Zusammensetzen(Bitmap& Bild, const Bitmap& Karte, const Geometrie& G, double Skala,
+                    const Bildvorgabe& V) {
     const int32_t W = Karte.Breite;
     const int32_t H = Karte.Hoehe;
-    const Nacht Ueberlagerung = NachtBerechnen(G, W, H, V);
+    const Nacht Ueberlagerung = NachtBerechnen(G, W, H, Skala, V);
 
     Bild.Breite = W;
     Bild.Hoehe = H;
@@ -173,6 +175,21 @@ void BildZeichnen(Bitmap& Bild, const Bitmap& Karte, const Geometrie& G, const B
                 Bild.Pixel[i] = AmRand ? Linienfarbe : Karte.Pixel[i] & Markenmaske;
             });
     }
+}
+
+} // namespace
+
+const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bitmap& Bild, const Bildauftrag& A,
+                           std::span<const KuestenPunkt> Kueste) {
+    const double Skala = SkalaBegrenzen(A.Skala);
+    const int32_t W = std::max(A.Breite, 0);
+    const int32_t H = std::max(A.Hoehe, 0);
+    if (!Karte || Karte->Bild.Breite != W || Karte->Bild.Hoehe != H || Karte->Skala != Skala ||
+        Karte->GradNetz != A.GradNetz) {
+        KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
+    }
+    Zusammensetzen(Bild, Karte->Bild, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    return Bild;
 }
 
 } // namespace umbrix

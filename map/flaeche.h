@@ -1,6 +1,6 @@
 #pragma once
 
-#include "map/raster.h"
+#include "map/bitmap.h"
 
 #include <cstdint>
 #include <span>

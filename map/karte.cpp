@@ -1,5 +1,6 @@
 #include "map/karte.h"
 
+#include "map/raster.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
 
@@ -17,8 +18,8 @@ constexpr long double Halbkreis = 180;
 constexpr long double Netzweite = 30; // degrees between graticule lines
 constexpr int32_t Meridiane = 5;      // on each side of the centre
 constexpr int32_t Parallelen = 3;
-constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line
-constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge
+constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line, at scale 1
+constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge, at scale 1
 constexpr long double Sprunggrenze = 100;         // a step this wide (pixels) is never drawn
 constexpr const char* Gradzeichen = "\xC2\xB0";
 
@@ -26,24 +27,24 @@ std::string Beschriftung(int32_t Grad) {
     return std::to_string(Grad) + Gradzeichen;
 }
 
-void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, const Geometrie& G) {
+void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, double Skala, const Geometrie& G) {
     K.Stift = Silber;
     const int32_t Netz = static_cast<int32_t>(Netzweite);
+    const int64_t Abstand = Skaliert(BeschriftungAbstand, Skala);
+    const int64_t Unten = Skaliert(MeridianBeschriftungUnten, Skala);
     for (int32_t i = -Meridiane; i <= Meridiane; ++i) {
         const double dx = AlsDouble(i * static_cast<long double>(G.sx) * Netzweite);
         const int64_t x = Runden(G.cx + static_cast<long double>(dx));
         Bewegen(K, {x, 0});
         LinieZiehen(K, {x, Hoehe});
-        TextAusgeben(K, {x + BeschriftungAbstand, Hoehe - MeridianBeschriftungUnten},
-                     Beschriftung(i * Netz), Rot);
+        TextAusgeben(K, {x + Abstand, Hoehe - Unten}, Beschriftung(i * Netz), Rot);
     }
     for (int32_t i = -Parallelen; i <= Parallelen; ++i) {
         const double dy = AlsDouble(-static_cast<long double>(G.sy) * i * Netzweite);
         const int64_t y = Runden(G.cy + static_cast<long double>(dy));
         Bewegen(K, {0, y});
         LinieZiehen(K, {Breite, y});
-        TextAusgeben(K, {BeschriftungAbstand, y + BeschriftungAbstand}, Beschriftung(i * Netz),
-                     Rot);
+        TextAusgeben(K, {Abstand, y + Abstand}, Beschriftung(i * Netz), Rot);
     }
 }
 
@@ -56,15 +57,10 @@ int64_t ZeileNachRunden(int32_t cy, double dy) {
     return y;
 }
 
-void Kuestenlinien(Bitmap& K, const Geometrie& G, const std::vector<KuestenPunkt>& Kueste,
-                   int32_t KuestenAnzahl) {
+void Kuestenlinien(Bitmap& K, const Geometrie& G, std::span<const KuestenPunkt> Kueste) {
     K.Stift = Blau;
     double LetztesDx = 0;
-    // Record 0 is always visited; records the array does not hold are not.
-    const int64_t Letzter =
-        std::min<int64_t>(std::max(KuestenAnzahl, 0), static_cast<int64_t>(Kueste.size()) - 1);
-    for (int64_t k = 0; k <= Letzter; ++k) {
-        const KuestenPunkt& P = Kueste[static_cast<std::size_t>(k)];
+    for (const KuestenPunkt& P : Kueste) {
         const double Laenge = P.Laenge > Halbkreis ? AlsDouble(P.Laenge - 2 * Halbkreis) : P.Laenge;
         const double dx = AlsDouble(static_cast<long double>(G.sx) * Laenge);
         const double dy = AlsDouble(-static_cast<long double>(G.sy) * P.Breite);
@@ -86,14 +82,33 @@ Geometrie GeometrieBerechnen(int32_t Breite, int32_t Hoehe) {
     return {Breite / 2, Hoehe / 2, AlsDouble(Breite / GradLaenge), AlsDouble(Hoehe / GradBreite)};
 }
 
-void KarteAufbauen(std::optional<Bitmap>& Karte, int32_t Breite, int32_t Hoehe, const Geometrie& G,
-                   const std::vector<KuestenPunkt>& Kueste, int32_t KuestenAnzahl, bool GradNetz) {
-    Karte.emplace();
-    BitmapAnlegen(*Karte, Breite, Hoehe);
+double SkalaBegrenzen(double Skala) {
+    return std::isnan(Skala) ? KleinsteSkala : std::clamp(Skala, KleinsteSkala, GroessteSkala);
+}
+
+int64_t Skaliert(int64_t Pixel, double Skala) {
+    return Runden(Pixel * static_cast<long double>(SkalaBegrenzen(Skala)));
+}
+
+std::span<const KuestenPunkt> GezeichneteKueste(const std::vector<KuestenPunkt>& Kueste,
+                                                int32_t KuestenAnzahl) {
+    // Record 0 is always drawn when there is one; records past the array are not.
+    const std::size_t Anzahl =
+        std::min(static_cast<std::size_t>(std::max(KuestenAnzahl, 0)) + 1, Kueste.size());
+    return {Kueste.data(), Anzahl};
+}
+
+void KarteAufbauen(std::optional<Basiskarte>& Karte, int32_t Breite, int32_t Hoehe, double Skala,
+                   bool GradNetz, std::span<const KuestenPunkt> Kueste) {
+    const double r = SkalaBegrenzen(Skala);
+    Karte.emplace(Basiskarte{{}, r, GradNetz});
+    Bitmap& K = Karte->Bild;
+    BitmapAnlegen(K, Breite, Hoehe);
+    const Geometrie G = GeometrieBerechnen(K.Breite, K.Hoehe);
     if (GradNetz) {
-        Gradnetz(*Karte, Breite, Hoehe, G);
+        Gradnetz(K, K.Breite, K.Hoehe, r, G);
     }
-    Kuestenlinien(*Karte, G, Kueste, KuestenAnzahl);
+    Kuestenlinien(K, G, Kueste);
 }
 
 } // namespace umbrix

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "map/bitmap.h"
 #include "map/kueste.h"
-#include "map/raster.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
-// Map geometry and the cached base map (graticule and coastlines).
+// Map geometry and the base map (graticule and coastlines) that every frame
+// starts from.
 namespace umbrix {
 
 struct Geometrie {
@@ -19,11 +21,34 @@ struct Geometrie {
 
 Geometrie GeometrieBerechnen(int32_t Breite, int32_t Hoehe);
 
-// Builds Karte at Breite x Hoehe: white, the graticule when GradNetz holds,
-// then the coastlines of records 0 .. KuestenAnzahl. Karte is present from the
+// Device pixels per pixel of the window's layout: lines stay one pixel wide,
+// labels and the sun marker grow with it.
+inline constexpr double KleinsteSkala = 1;
+inline constexpr double GroessteSkala = 4;
+
+// Skala limited to KleinsteSkala .. GroessteSkala; NaN counts as 1.
+double SkalaBegrenzen(double Skala);
+
+// A length of the layout (label offsets, the sun marker's box) in device
+// pixels at Skala, rounded to whole pixels, ties to even.
+int64_t Skaliert(int64_t Pixel, double Skala);
+
+// A base map and what it was built for; the geometry follows its size.
+struct Basiskarte {
+    Bitmap Bild;
+    double Skala;
+    bool GradNetz;
+};
+
+// The records the base map draws: 0 .. KuestenAnzahl, as far as the array
+// holds them.
+std::span<const KuestenPunkt> GezeichneteKueste(const std::vector<KuestenPunkt>& Kueste,
+                                                int32_t KuestenAnzahl);
+
+// Builds Karte at Breite x Hoehe device pixels: white, the graticule when
+// GradNetz holds, then the coastlines in order. Karte is present from the
 // start, so an arithmetic error (Fehler) leaves what was drawn so far.
-void KarteAufbauen(std::optional<Bitmap>& Karte, int32_t Breite, int32_t Hoehe,
-                   const Geometrie& G, const std::vector<KuestenPunkt>& Kueste,
-                   int32_t KuestenAnzahl, bool GradNetz);
+void KarteAufbauen(std::optional<Basiskarte>& Karte, int32_t Breite, int32_t Hoehe, double Skala,
+                   bool GradNetz, std::span<const KuestenPunkt> Kueste);
 
 } // namespace umbrix

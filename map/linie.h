@@ -1,7 +1,7 @@
 #pragma once
 
+#include "map/bitmap.h"
 #include "map/ganz128.h"
-#include "map/raster.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "map/bild.h"
 
+#include "formen.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
 #include "sky/kalender.h"
@@ -29,7 +30,8 @@ std::vector<Punkt> Randecken(const Geometrie& G, const Sonnenstand& S) {
 
 // The frame composed step by step on a real overlay bitmap: white background
 // rectangle, the 369-vertex night polygon, the marker, AND onto a copy of Karte.
-Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& V) {
+Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& V,
+                    double Skala = 1) {
     const int32_t W = Karte.Breite;
     const int32_t H = Karte.Hoehe;
     Bitmap Arbeit;
@@ -68,9 +70,12 @@ Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& 
     Ueber.Pinsel = Hellgrau;
     Vieleck(Ueber, Ecken);
     if (V.SonnenOrt) {
+        // The box -6 .. +7 around the sun, at the scale in whole device pixels.
+        const long double Vor = Runden(6 * static_cast<long double>(Skala));
+        const long double Nach = Runden(7 * static_cast<long double>(Skala));
         Ueber.Pinsel = Gelb;
-        Ellipse(Ueber, {Runden(cx + sdx + 50 - 6), Runden(cy + sdy + 50 - 6)},
-                {Runden(cx + sdx + 50 + 7), Runden(cy + sdy + 50 + 7)});
+        Ellipse(Ueber, {Runden(cx + sdx + 50 - Vor), Runden(cy + sdy + 50 - Vor)},
+                {Runden(cx + sdx + 50 + Nach), Runden(cy + sdy + 50 + Nach)});
     }
     UndKopieren(Arbeit, {-50, -50}, Ueber);
 
@@ -91,14 +96,22 @@ Bitmap Grundkarte(int32_t W, int32_t H, bool GradNetz = true) {
         Laenge += std::fabs(Schritt(Zufall));
         Kueste[k] = {Breite, Laenge, k % 97 == 1 ? 0 : 1};
     }
-    std::optional<Bitmap> Karte;
-    KarteAufbauen(Karte, W, H, GeometrieBerechnen(W, H), Kueste, 799, GradNetz);
-    return *Karte;
+    std::optional<Basiskarte> Karte;
+    KarteAufbauen(Karte, W, H, 1, GradNetz, GezeichneteKueste(Kueste, 799));
+    return Karte->Bild;
 }
 
-Bitmap Zeichnen(const Bitmap& Karte, const Bildvorgabe& V) {
+// The frame on a given base map, which the frame function keeps as long as
+// size, scale and graticule agree.
+const Bitmap& ZeichnenIn(Bitmap& Bild, const Bitmap& Karte, const Bildvorgabe& V,
+                         double Skala = 1) {
+    std::optional<Basiskarte> K = Basiskarte{Karte, SkalaBegrenzen(Skala), true};
+    return BildZeichnen(K, Bild, {Karte.Breite, Karte.Hoehe, Skala, true, V}, {});
+}
+
+Bitmap Zeichnen(const Bitmap& Karte, const Bildvorgabe& V, double Skala = 1) {
     Bitmap Bild;
-    BildZeichnen(Bild, Karte, GeometrieBerechnen(Karte.Breite, Karte.Hoehe), V);
+    ZeichnenIn(Bild, Karte, V, Skala);
     return Bild;
 }
 
@@ -134,10 +147,13 @@ TEST(Bild, GleichDerSchrittweisenZusammensetzung) {
         const Bitmap Karte = Grundkarte(W, H, W % 2 == 0);
         const Geometrie G = GeometrieBerechnen(W, H);
         for (const Bildvorgabe& V : Vorgaben) {
-            SCOPED_TRACE(testing::Message() << W << "x" << H << " " << V.Tag << "." << V.Monat
-                                            << ". " << V.Stunde << ":" << V.Minute);
-            BildZeichnen(Bild, Karte, G, V);
-            const Bitmap Referenz = Referenzbild(Karte, G, V);
+            // The scale moves nothing but the marker's box.
+            const double Skala = (W + H) % 3 == 0 ? 1 : (W + H) % 3 == 1 ? 1.25 : 3;
+            SCOPED_TRACE(testing::Message()
+                         << W << "x" << H << " scale " << Skala << " " << V.Tag << "." << V.Monat
+                         << ". " << V.Stunde << ":" << V.Minute);
+            ZeichnenIn(Bild, Karte, V, Skala);
+            const Bitmap Referenz = Referenzbild(Karte, G, V, Skala);
             ASSERT_EQ(Bild.Breite, W);
             ASSERT_EQ(Bild.Hoehe, H);
             const auto Abweichung =
@@ -302,12 +318,96 @@ TEST(Bild, DeklinationNullTeiltDurchNull) {
             Bitmap Bild;
             const Bildvorgabe V{f.Tag, f.Monat, -24 * (284 + f.N), 0, Jahr, false, true};
             try {
-                BildZeichnen(Bild, Weisse(W, H), GeometrieBerechnen(W, H), V);
+                ZeichnenIn(Bild, Weisse(W, H), V);
                 ADD_FAILURE() << "no error for N = " << f.N;
             } catch (const Fehler& e) {
                 EXPECT_STREQ(e.what(), DivisionDurchNull);
             }
         }
+    }
+}
+
+// The marker's box grows with the scale, rounded to whole device pixels; a
+// scale outside 1 .. 4 counts as the nearer bound, NaN as 1. Nothing else of
+// the frame changes with the scale.
+TEST(Bild, SonnenmarkeWaechstMitDerSkala) {
+    struct Fall {
+        double Skala;
+        int32_t Vor, Nach; // the box runs from centre - Vor to centre + Nach, exclusive
+    };
+    const Fall Faelle[] = {{1, 6, 7},   {1.25, 8, 9}, {1.5, 9, 10},
+                           {2, 12, 14}, {3, 18, 21},  {4, 24, 28},
+                           {0.5, 6, 7}, {9, 24, 28},  {std::nan(""), 6, 7}};
+    const int32_t W = 2072, H = 1266;
+    const Bitmap Karte = Grundkarte(W, H, false);
+    const Sonnenstand S = SonnenstandBerechnen(TagImJahr(21, 6, Jahr), 12, 0);
+    const Geometrie G = GeometrieBerechnen(W, H);
+    const auto Spalte = Runden(G.cx + static_cast<long double>(AlsDouble(
+                                          G.sx * static_cast<long double>(S.SonnenLaenge))));
+    const auto Zeile = Runden(G.cy + static_cast<long double>(AlsDouble(
+                                         -static_cast<long double>(G.sy) * S.SonnenBreite)));
+    Bildvorgabe Ohne = Juni;
+    Ohne.SonnenOrt = false;
+    const Bitmap OhneMarke = Zeichnen(Karte, Ohne);
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Skala);
+        const Bitmap Mit = Zeichnen(Karte, Juni, f.Skala);
+        EXPECT_EQ(Zeichnen(Karte, Ohne, f.Skala).Pixel, OhneMarke.Pixel);
+        const Kasten K = Unterschied(Mit, OhneMarke);
+        EXPECT_EQ(K.x0, Spalte - f.Vor);
+        EXPECT_EQ(K.x1, Spalte + f.Nach - 1);
+        EXPECT_EQ(K.y0, Zeile - f.Vor);
+        EXPECT_EQ(K.y1, Zeile + f.Nach - 1);
+    }
+}
+
+// The base map is kept while size, scale and graticule stay, and rebuilt from
+// the coastlines when one of them changes or it was dropped.
+TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
+    std::vector<KuestenPunkt> Kueste(KuestenMindestlaenge);
+    Kueste[1] = {10, 0, 0};
+    Kueste[2] = {10, 40, 1};
+    const auto Saetze = GezeichneteKueste(Kueste, 2);
+    const Bildauftrag Basis{360, 160, 1, true, Juni};
+    struct Fall {
+        const char* Name;
+        Bildauftrag A;
+        bool Verwerfen;
+        bool NeuGebaut;
+    };
+    const auto Mit = [&](auto Aendern) {
+        Bildauftrag A = Basis;
+        Aendern(A);
+        return A;
+    };
+    const Fall Faelle[] = {
+        {"same frame, other moment", Mit([](Bildauftrag& A) { A.Vorgabe = Dezember; }), false,
+         false},
+        {"scale clamped to the same", Mit([](Bildauftrag& A) { A.Skala = 0.5; }), false, false},
+        {"dropped", Basis, true, true},
+        {"other width", Mit([](Bildauftrag& A) { A.Breite = 361; }), false, true},
+        {"other height", Mit([](Bildauftrag& A) { A.Hoehe = 161; }), false, true},
+        {"other scale", Mit([](Bildauftrag& A) { A.Skala = 2; }), false, true},
+        {"without graticule", Mit([](Bildauftrag& A) { A.GradNetz = false; }), false, true},
+    };
+    constexpr uint32_t Zeichen = 0xFF123456; // a pixel no drawing makes
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        std::optional<Basiskarte> Karte;
+        Bitmap Bild;
+        BildZeichnen(Karte, Bild, Basis, Saetze);
+        Karte->Bild.Pixel[0] = Zeichen;
+        if (f.Verwerfen) {
+            Karte.reset();
+        }
+        BildZeichnen(Karte, Bild, f.A, Saetze);
+        EXPECT_EQ(Karte->Bild.Pixel[0] != Zeichen, f.NeuGebaut);
+        EXPECT_EQ(Bild.Breite, f.A.Breite);
+        EXPECT_EQ(Bild.Hoehe, f.A.Hoehe);
+        // The coastline from 0 to 40 degrees east at 10 north is in the frame.
+        const Geometrie G = GeometrieBerechnen(f.A.Breite, f.A.Hoehe);
+        EXPECT_EQ(PixelLesen(Bild, G.cx + 10, static_cast<int32_t>(std::lround(G.cy - 10 * G.sy))),
+                  Blau);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "fenster_hilfen.h"
 
 #include "app/feldwert.h"
+#include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "sky/mez.h"
@@ -12,6 +13,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cmath>
 #include <optional>
 
 using namespace umbrix;
@@ -58,19 +60,19 @@ QImage Angezeigt(const TFUmbrix& F) {
 }
 
 QImage Erwartet(const TFUmbrix& F, bool GradNetz, std::optional<uint16_t> Jahr) {
-    const int32_t W = F.Paintbox1->width();
-    const int32_t H = F.Paintbox1->height();
-    const Geometrie G = GeometrieBerechnen(W, H);
-    std::optional<Bitmap> Karte;
-    KarteAufbauen(Karte, W, H, G, F.Kueste, F.KuestenAnzahl, GradNetz);
-    const Bildvorgabe V{FeldWert(F.ETag->text().toStdString()),
-                        FeldWert(F.EMonat->text().toStdString()),
-                        FeldWert(F.EStunden->text().toStdString()),
-                        FeldWert(F.EMinuten->text().toStdString()),
-                        Jahr.value_or(static_cast<uint16_t>(MitteleuropaeischeZeit(F.Uhr()).Jahr)),
-                        F.CSommerzeit->isChecked(),
-                        F.CSonnenOrt->isChecked()};
+    const qreal Verhaeltnis = F.Paintbox1->devicePixelRatioF();
+    const Bildauftrag Auftrag{
+        static_cast<int32_t>(std::ceil(F.Paintbox1->width() * Verhaeltnis)),
+        static_cast<int32_t>(std::ceil(F.Paintbox1->height() * Verhaeltnis)),
+        Verhaeltnis,
+        GradNetz,
+        {FeldWert(F.ETag->text().toStdString()), FeldWert(F.EMonat->text().toStdString()),
+         FeldWert(F.EStunden->text().toStdString()), FeldWert(F.EMinuten->text().toStdString()),
+         Jahr.value_or(static_cast<uint16_t>(MitteleuropaeischeZeit(F.Uhr()).Jahr)),
+         F.CSommerzeit->isChecked(), F.CSonnenOrt->isChecked()},
+    };
+    std::optional<Basiskarte> Karte;
     Bitmap Bild;
-    BildZeichnen(Bild, *Karte, G, V);
+    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(F.Kueste, F.KuestenAnzahl));
     return AlsQImage(Bild).convertToFormat(QImage::Format_RGB32).copy();
 }

@@ -27,10 +27,11 @@ std::vector<KuestenPunkt> Kueste(const std::vector<Satz>& Saetze) {
 }
 
 Bitmap Bauen(int32_t Breite, int32_t Hoehe, const std::vector<Satz>& Saetze, bool GradNetz) {
-    std::optional<Bitmap> Karte;
-    KarteAufbauen(Karte, Breite, Hoehe, GeometrieBerechnen(Breite, Hoehe), Kueste(Saetze),
-                  static_cast<int32_t>(Saetze.size()), GradNetz);
-    return *Karte;
+    std::optional<Basiskarte> Karte;
+    const auto K = Kueste(Saetze);
+    KarteAufbauen(Karte, Breite, Hoehe, 1, GradNetz,
+                  GezeichneteKueste(K, static_cast<int32_t>(Saetze.size())));
+    return Karte->Bild;
 }
 
 int Zaehlen(const Bitmap& B, Farbe F) {
@@ -202,12 +203,17 @@ TEST(Karte, Kuestenlinien) {
 }
 
 TEST(Karte, NurDieSaetzeBisKuestenAnzahl) {
-    std::optional<Bitmap> Karte;
+    std::optional<Basiskarte> Karte;
     const auto K = Kueste({{10, 0, 0}, {10, 5, 1}, {10, 10, 1}});
-    KarteAufbauen(Karte, 360, 160, GeometrieBerechnen(360, 160), K, 2, false);
-    EXPECT_EQ(Zaehlen(*Karte, Blau), 5);
-    KarteAufbauen(Karte, 360, 160, GeometrieBerechnen(360, 160), K, 0, false);
-    EXPECT_EQ(Zaehlen(*Karte, Weiss), 360 * 160);
+    KarteAufbauen(Karte, 360, 160, 1, false, GezeichneteKueste(K, 2));
+    EXPECT_EQ(Zaehlen(Karte->Bild, Blau), 5);
+    KarteAufbauen(Karte, 360, 160, 1, false, GezeichneteKueste(K, 0));
+    EXPECT_EQ(Zaehlen(Karte->Bild, Weiss), 360 * 160);
+    // A count beyond the array draws the array, not past it.
+    const std::vector<KuestenPunkt> Kurz{{}, {10, 0, 0}, {10, 5, 1}};
+    EXPECT_EQ(GezeichneteKueste(Kurz, 99).size(), 3U);
+    EXPECT_EQ(GezeichneteKueste({}, 5).size(), 0U);
+    EXPECT_EQ(GezeichneteKueste(Kurz, -4).size(), 1U);
 }
 
 TEST(Karte, StiftHebenRundetVorDemAddieren) {
@@ -242,19 +248,20 @@ TEST(Karte, UeberlaufLaesstDieKarteBisDahinGezeichnet) {
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
-        std::optional<Bitmap> Karte;
+        std::optional<Basiskarte> Karte;
         const std::vector<Satz> Saetze{{10, 0, 0}, {10, 5, 1}, f.Schlecht, {20, 0, 0}, {20, 5, 1}};
+        const auto K = Kueste(Saetze);
         try {
-            KarteAufbauen(Karte, f.W, 160, GeometrieBerechnen(f.W, 160), Kueste(Saetze), 5, false);
+            KarteAufbauen(Karte, f.W, 160, 1, false, GezeichneteKueste(K, 5));
             ADD_FAILURE() << "no error";
         } catch (const Fehler& e) {
             EXPECT_STREQ(e.what(), f.Meldung);
         }
         ASSERT_TRUE(Karte.has_value());
-        EXPECT_EQ(Karte->Breite, f.W);
+        EXPECT_EQ(Karte->Bild.Breite, f.W);
         const int32_t Faktor = f.W / 360;
-        EXPECT_EQ(Zaehlen(*Karte, Blau), 5 * Faktor);
-        EXPECT_EQ(PixelLesen(*Karte, f.W / 2, 70), Blau);
+        EXPECT_EQ(Zaehlen(Karte->Bild, Blau), 5 * Faktor);
+        EXPECT_EQ(PixelLesen(Karte->Bild, f.W / 2, 70), Blau);
     }
 }
 

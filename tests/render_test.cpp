@@ -1,4 +1,5 @@
 #include "app/feldwert.h"
+#include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
@@ -45,11 +46,9 @@ Bitmap Erwartet(int32_t W, int32_t H, const Bildvorgabe& V, bool GradNetz) {
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
-    const Geometrie G = GeometrieBerechnen(W, H);
-    std::optional<Bitmap> Karte;
-    KarteAufbauen(Karte, W, H, G, Kueste, KuestenAnzahl, GradNetz);
+    std::optional<Basiskarte> Karte;
     Bitmap Bild;
-    BildZeichnen(Bild, *Karte, G, V);
+    BildZeichnen(Karte, Bild, {W, H, 1, GradNetz, V}, GezeichneteKueste(Kueste, KuestenAnzahl));
     return Bild;
 }
 

@@ -168,8 +168,8 @@ private:
         qInfo("%lld steps: resident %ld KiB after warm-up, %ld KiB at the end",
               static_cast<long long>(N), Vorher / 1024, Nachher / 1024);
         QVERIFY2(Nachher - Vorher < ErlaubtesWachstum, "resident memory grew");
-        QCOMPARE(F->Karte->Breite, KleineMalflaeche.width());
-        QCOMPARE(F->Karte->Hoehe, KleineMalflaeche.height());
+        QCOMPARE(F->Karte->Bild.Breite, KleineMalflaeche.width());
+        QCOMPARE(F->Karte->Bild.Hoehe, KleineMalflaeche.height());
         QCOMPARE(Angezeigt(*F), Erwartet(*F));
         QVERIFY(OffeneBerichte().isEmpty());
     }
@@ -186,7 +186,7 @@ private:
         QVERIFY2(OffeneBerichte().isEmpty(), Name);
         F->BDarstellungClick();
         QVERIFY2(F->Karte.has_value(), Name);
-        QVERIFY2(QSize(F->Karte->Breite, F->Karte->Hoehe) == F->Paintbox1->size(), Name);
+        QVERIFY2(QSize(F->Karte->Bild.Breite, F->Karte->Bild.Hoehe) == F->Paintbox1->size(), Name);
         QVERIFY2(OffeneBerichte().isEmpty(), Name);
     }
 

@@ -615,8 +615,8 @@ private slots:
         QCOMPARE(F->Panel1->geometry(), QRect(0, 414, 800, 86));
         QCOMPARE(F->RMinute->geometry(), QRect(744, 16, 145, 17));
         QTRY_VERIFY(F->Karte.has_value());
-        QCOMPARE(F->Karte->Breite, 800);
-        QCOMPARE(F->Karte->Hoehe, 414);
+        QCOMPARE(F->Karte->Bild.Breite, 800);
+        QCOMPARE(F->Karte->Bild.Hoehe, 414);
         QVERIFY(F->Timer1->isActive());
         F->BSimulation->click();
         QCOMPARE(Angezeigt(*F), Erwartet(*F, true));
@@ -691,8 +691,8 @@ private slots:
         BerichteSchliessen();
         F->BDarstellung->click();
         QVERIFY(QDir::setCurrent(Vorher));
-        QCOMPARE(F->Karte->Breite, 700);
-        QCOMPARE(F->Karte->Hoehe, 314);
+        QCOMPARE(F->Karte->Bild.Breite, 700);
+        QCOMPARE(F->Karte->Bild.Hoehe, 314);
         QCOMPARE(Angezeigt(*F), Erwartet(*F, true));
     }
 

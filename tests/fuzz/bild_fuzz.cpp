@@ -74,12 +74,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     V.SonnenOrt = (Schalter & 2) != 0;
     const bool GradNetz = (Schalter & 4) != 0;
 
-    const umbrix::Geometrie G = umbrix::GeometrieBerechnen(Breite, Hoehe);
-    std::optional<umbrix::Bitmap> Karte;
-    umbrix::KarteAufbauen(Karte, Breite, Hoehe, G, Kueste(), 5, GradNetz);
+    std::optional<umbrix::Basiskarte> Karte;
     umbrix::Bitmap Bild;
     try {
-        umbrix::BildZeichnen(Bild, *Karte, G, V);
+        umbrix::BildZeichnen(Karte, Bild, {Breite, Hoehe, 1, GradNetz, V},
+                             umbrix::GezeichneteKueste(Kueste(), 5));
         if (Bild.Breite != Breite || Bild.Hoehe != Hoehe) {
             std::abort();
         }

@@ -15,10 +15,10 @@
 namespace {
 
 bool IstLadeMeldung(std::string_view Meldung) {
-    return Meldung.starts_with("Cannot open file ") ||
-           Meldung == "List index out of bounds (0)" ||
-           (Meldung.starts_with("'") && (Meldung.ends_with("' is not a valid integer value") ||
-                                         Meldung.ends_with("' is not a valid floating point value")));
+    return Meldung.starts_with("Cannot open file ") || Meldung == "List index out of bounds (0)" ||
+           (Meldung.starts_with("'") &&
+            (Meldung.ends_with("' is not a valid integer value") ||
+             Meldung.ends_with("' is not a valid floating point value")));
 }
 
 void Pruefen(bool Bedingung) {

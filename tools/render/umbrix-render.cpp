@@ -1,6 +1,7 @@
 // umbrix-render: one frame of the day-and-night map, rendered to an image
 // file exactly as the window would show it for the same fields and options.
 #include "app/feldwert.h"
+#include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
@@ -53,18 +54,18 @@ int Rendern(const umbrix::Renderauftrag& A) {
     int32_t KuestenAnzahl = 0;
     KuesteLaden(Kueste, KuestenAnzahl, A.Kuestendatei);
 
-    const Geometrie G = GeometrieBerechnen(A.Breite, A.Hoehe);
-    std::optional<Bitmap> Karte;
-    KarteAufbauen(Karte, A.Breite, A.Hoehe, G, Kueste, KuestenAnzahl, A.GradNetz);
-    const Bildvorgabe V{FeldWert(A.Tag.value_or(Uhr.Tag)),
-                        FeldWert(A.Monat.value_or(Uhr.Monat)),
-                        FeldWert(A.Stunde.value_or(Uhr.Stunde)),
-                        FeldWert(A.Minute.value_or(Uhr.Minute)),
-                        A.Jahr.value_or(Uhr.Jahr),
-                        A.Sommerzeit,
-                        A.SonnenOrt};
+    const Bildauftrag Auftrag{
+        A.Breite,
+        A.Hoehe,
+        KleinsteSkala,
+        A.GradNetz,
+        {FeldWert(A.Tag.value_or(Uhr.Tag)), FeldWert(A.Monat.value_or(Uhr.Monat)),
+         FeldWert(A.Stunde.value_or(Uhr.Stunde)), FeldWert(A.Minute.value_or(Uhr.Minute)),
+         A.Jahr.value_or(Uhr.Jahr), A.Sommerzeit, A.SonnenOrt},
+    };
+    std::optional<Basiskarte> Karte;
     Bitmap Bild;
-    BildZeichnen(Bild, *Karte, G, V);
+    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
     if (!AlsQImage(Bild).save(QString::fromStdString(A.Ausgabe))) {
         std::cerr << "umbrix-render: cannot write '" << A.Ausgabe << "'\n";
         return StatusRenderfehler;

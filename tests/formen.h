@@ -1,0 +1,45 @@
+#pragma once
+
+// Shapes and bitmap copies that only the tests draw: the frame composed step
+// by step, as a reference for the fast composition, and pictures for the
+// rasterisers. They follow the raster layer's rules: bounds inclusive on the
+// left and top, exclusive on the right and bottom, brush inside, pen on the
+// outline, everything outside the bitmap clipped.
+#include "map/bitmap.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace umbrix {
+
+// The box between the two corners (in either order): brush inside, pen on its
+// rim. Any 64-bit corners.
+void Rechteck(Bitmap& B, Punkt LinksOben, Punkt RechtsUnten);
+
+// Fills every pixel whose centre lies inside (even-odd rule) with the brush,
+// then draws every edge, the closing one included, with the pen. Vertex
+// coordinates must lie within +-2^60.
+void Vieleck(Bitmap& B, std::span<const Punkt> Ecken);
+
+// The ellipse inscribed in the box of Rechteck: pixels whose centre lies inside
+// it, those with a 4-neighbour outside in the pen colour, the others in the
+// brush colour. Box sides must stay below 2^31.
+void Ellipse(Bitmap& B, Punkt LinksOben, Punkt RechtsUnten);
+
+// Lays Quelle onto Ziel with its top-left corner at Ort: a plain copy, or a
+// bitwise AND of both pixels.
+void Kopieren(Bitmap& Ziel, Punkt Ort, const Bitmap& Quelle);
+void UndKopieren(Bitmap& Ziel, Punkt Ort, const Bitmap& Quelle);
+
+// A white bitmap with a black pen and a light grey brush.
+Bitmap Neu(int32_t Breite, int32_t Hoehe);
+
+// The Breite x Hoehe window at (Links, Oben) of a larger bitmap.
+Bitmap Ausschnitt(const Bitmap& Ganz, int32_t Links, int32_t Oben, int32_t Breite, int32_t Hoehe);
+
+// A picture as text, a line per row: '.' white, 'S' black, 'G' light grey,
+// '?' any other colour.
+std::string Bildtext(const Bitmap& B);
+
+} // namespace umbrix
