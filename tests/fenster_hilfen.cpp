@@ -53,10 +53,14 @@ void BerichteSchliessen() {
 
 QImage Angezeigt(const TFUmbrix& F) {
     const QPoint Ort = F.Paintbox1->mapTo(&F, QPoint(0, 0));
-    return F.screen()
-        ->grabWindow(F.winId(), Ort.x(), Ort.y(), F.Paintbox1->width(), F.Paintbox1->height())
-        .toImage()
-        .convertToFormat(QImage::Format_RGB32);
+    QImage Bild = F.screen()
+                      ->grabWindow(F.winId(), Ort.x(), Ort.y(), F.Paintbox1->width(),
+                                   F.Paintbox1->height())
+                      .toImage()
+                      .convertToFormat(QImage::Format_RGB32);
+    // Compared pixel for pixel with a frame in device pixels.
+    Bild.setDevicePixelRatio(1);
+    return Bild;
 }
 
 QImage Erwartet(const TFUmbrix& F, bool GradNetz, std::optional<uint16_t> Jahr) {

@@ -29,8 +29,8 @@ void FelderSetzen(TFUmbrix& F, const Felder& W);
 QList<QMessageBox*> OffeneBerichte();
 void BerichteSchliessen();
 
-// What the screen shows of the paint area: the window's backing store, not a
-// fresh rendering.
+// What the screen shows of the paint area, in device pixels: the window's
+// backing store, not a fresh rendering.
 QImage Angezeigt(const TFUmbrix& F);
 
 // The frame the map layer composes for the window's fields and options, on a

@@ -24,6 +24,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include <chrono>
 #include <cstdlib>
@@ -530,6 +531,34 @@ private slots:
             F->BAktuell->click();
             QVERIFY2(ZeigtUhr(*F, Vorher), Zone.constData());
         }
+    }
+
+    // On a screen of two device pixels per pixel the map is composed in device
+    // pixels: what a paint draws is the frame at twice the size, its lines one
+    // device pixel wide. Runs where the platform scales (QT_SCALE_FACTOR=2).
+    void HochaufloesendScharf() {
+        const qreal Verhaeltnis = F->Paintbox1->devicePixelRatioF();
+        if (Verhaeltnis == 1) {
+            QSKIP("the screen has one device pixel per pixel");
+        }
+        FelderSetzen(*F, {"21", "6", "12", "0"});
+        F->BDarstellung->click();
+        QImage Gemalt = F->Paintbox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        Gemalt.setDevicePixelRatio(1);
+        const QImage Soll = Erwartet(*F);
+        QCOMPARE(Gemalt.size(), F->Paintbox1->size() * Verhaeltnis);
+        QCOMPARE(Gemalt, Soll);
+        // The 0 degree meridian is one device pixel wide.
+        const QColor Silber(0xC0, 0xC0, 0xC0);
+        const int Mitte = Gemalt.width() / 2;
+        QCOMPARE(Gemalt.pixelColor(Mitte, 10), Silber);
+        QVERIFY(Gemalt.pixelColor(Mitte - 1, 10) != Silber);
+        QVERIFY(Gemalt.pixelColor(Mitte + 1, 10) != Silber);
+        // A resize composes at the new size in device pixels.
+        F->resize(700, 400);
+        QTRY_VERIFY(F->Karte.has_value());
+        QCOMPARE(F->Karte->Bild.Breite, qCeil(700 * Verhaeltnis));
+        QCOMPARE(F->Karte->Skala, Verhaeltnis);
     }
 
     void GradnetzZeichnetSofort() {
