@@ -16,13 +16,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -122,14 +125,14 @@ void TimerSchalten(QTimer* T, bool An) {
 // The paint area: every paint goes to the window.
 class Malflaeche : public QWidget {
 public:
-    Malflaeche(std::function<void()> Malen, QWidget* Eltern)
+    Malflaeche(std::function<void(const QRegion&)> Malen, QWidget* Eltern)
         : QWidget(Eltern), Malen_(std::move(Malen)) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override { Malen_(); }
+    void paintEvent(QPaintEvent* Ereignis) override { Malen_(Ereignis->region()); }
 
 private:
-    std::function<void()> Malen_;
+    std::function<void(const QRegion&)> Malen_;
 };
 
 } // namespace
@@ -156,7 +159,7 @@ void TFUmbrix::OberflaecheAnlegen() {
     setPalette(Hintergrund);
     setAutoFillBackground(true);
 
-    Paintbox1 = new Malflaeche([this] { PaintboxMalen(); }, this);
+    Paintbox1 = new Malflaeche([this](const QRegion& Teil) { PaintboxMalen(Teil); }, this);
     // Every paint covers the whole area, with a frame or with the background.
     Paintbox1->setAttribute(Qt::WA_OpaquePaintEvent);
     Panel1 = new QFrame(this);
@@ -351,41 +354,66 @@ void TFUmbrix::BDarstellungClick() {
                 .SonnenOrt = CSonnenOrt->isChecked(),
             },
     };
-    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
+    BildZeichnen(Karte, Kartenbild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
     BildZeigen();
 }
 
 // The frame's own pixels, drawn one to one onto device pixels.
 QImage TFUmbrix::Ansicht() const {
-    QImage Bildansicht = AlsQImage(Bild);
+    QImage Bildansicht = AlsQImage(Kartenbild.Raster);
     Bildansicht.setDevicePixelRatio(Paintbox1->devicePixelRatioF());
     return Bildansicht;
 }
 
 // Inside a paint of Paintbox1 the frame goes straight onto it; otherwise the
-// paint box is repainted at once with the frame just composed.
+// paint box is repainted at once where the frame just composed changed.
 void TFUmbrix::BildZeigen() {
     if (Malereignis != nullptr) {
         Malereignis->drawImage(QPointF(0, 0), Ansicht());
         return;
     }
     NurZeigen = true;
-    Paintbox1->repaint();
+    if (GanzZeigen) {
+        Paintbox1->repaint();
+    } else {
+        Paintbox1->repaint(Geaendert());
+    }
+    GanzZeigen = false;
     NurZeigen = false;
 }
 
-void TFUmbrix::PaintboxMalen() {
+// The changed parts of the frame in the paint box's own pixels.
+QRegion TFUmbrix::Geaendert() const {
+    const qreal Verhaeltnis = Paintbox1->devicePixelRatioF();
+    const auto Unten = [Verhaeltnis](int32_t v) { return qFloor(v / Verhaeltnis); };
+    const auto Oben = [Verhaeltnis](int32_t v) { return qCeil(v / Verhaeltnis); };
+    QRegion Teil;
+    for (const Bereich& R : Kartenbild.Geaendert) {
+        Teil += QRect(QPoint(Unten(R.Links), Unten(R.Oben)),
+                      QPoint(Oben(R.Rechts) - 1, Oben(R.Unten) - 1));
+    }
+    return Teil;
+}
+
+void TFUmbrix::PaintboxMalen(const QRegion& Teil) {
     QPainter Maler(Paintbox1);
     if (NurZeigen) {
-        Maler.drawImage(QPointF(0, 0), Ansicht());
+        const QImage Bildansicht = Ansicht();
+        const qreal Verhaeltnis = Bildansicht.devicePixelRatio();
+        for (const QRect& R : Teil) {
+            const QRectF Quelle(R.x() * Verhaeltnis, R.y() * Verhaeltnis, R.width() * Verhaeltnis,
+                                R.height() * Verhaeltnis);
+            Maler.drawImage(QRectF(R), Bildansicht, Quelle);
+        }
         return;
     }
     Malereignis = &Maler;
     const bool Gezeichnet = Absichern(&TFUmbrix::BDarstellungClick);
     Malereignis = nullptr;
-    // Nothing of a failed frame is shown.
+    // Nothing of a failed frame is shown; the next frame is shown whole.
     if (!Gezeichnet) {
         Maler.fillRect(Paintbox1->rect(), palette().color(QPalette::Window));
+        GanzZeigen = true;
     }
 }
 

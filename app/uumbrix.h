@@ -1,5 +1,6 @@
 #pragma once
 
+#include "map/bild.h"
 #include "map/bitmap.h"
 #include "map/karte.h"
 #include "map/kueste.h"
@@ -14,6 +15,7 @@
 
 class QCheckBox;
 class QImage;
+class QRegion;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -77,6 +79,7 @@ public slots:
 
 public:
     std::optional<Basiskarte> Karte; // the cached base map, absent until the next draw
+    Bild Kartenbild;                 // the last composed frame, storage reused
     int32_t KuestenAnzahl = 0;
     std::vector<KuestenPunkt> Kueste;
 
@@ -101,10 +104,11 @@ private:
     void SimulationAnhalten();
     void BildZeigen();
     QImage Ansicht() const;
-    void PaintboxMalen();
+    void PaintboxMalen(const QRegion& Teil);
+    QRegion Geaendert() const;
 
-    Bitmap Bild;                      // the last composed frame, storage reused
-    bool NurZeigen = false;           // the pending paint shows Bild without composing
+    bool NurZeigen = false;           // the pending paint shows Kartenbild without composing
+    bool GanzZeigen = false;          // the paint box shows no frame: show the next one whole
     QPainter* Malereignis = nullptr;  // set while a paint of Paintbox1 composes a frame
     bool BerichtOffen = false;        // an error report is on screen
     bool ZentriertGezeigt = false;    // the first showing has placed the window

@@ -96,15 +96,15 @@ void BM_Bild(benchmark::State& State) {
     const Kuestendaten& K = GeteilteKueste();
     const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
     std::optional<Basiskarte> Karte;
-    Bitmap Bild;
+    Bild Frame;
     // A simulation: two minutes further at every frame.
     Bildauftrag A{W, H, 1, true, {21, 6, 0, 0, 2026, true, true}};
-    BildZeichnen(Karte, Bild, A, Kueste);
+    BildZeichnen(Karte, Frame, A, Kueste);
     const Messung Anfang;
     for (auto _ : State) {
         A.Vorgabe.Minute = (A.Vorgabe.Minute + 2) % (24 * 60);
-        BildZeichnen(Karte, Bild, A, Kueste);
-        benchmark::DoNotOptimize(Bild.Pixel.data());
+        BildZeichnen(Karte, Frame, A, Kueste);
+        benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
         benchmark::ClobberMemory();
     }
     Kennzahlen(State, Anfang);

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace umbrix {
 
@@ -109,62 +111,195 @@ void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske
     }
 }
 
+// Columns a .. b - 1 of one row: the base map ANDed with the night mask inside
+// the spans given by the sorted crossings Schnitte, with the day mask outside.
+void ZeileSchreiben(uint32_t* Ziel, const uint32_t* Quelle, std::span<const int32_t> Schnitte,
+                    int32_t a, int32_t b, bool Vorbei) {
+    const uint32_t Nachtmaske = AlsPixel(Hellgrau);
+    int32_t x = a;
+    for (std::size_t j = 0; j + 1 < Schnitte.size() && x < b; j += 2) {
+        const int32_t Anfang = std::clamp(Schnitte[j], x, b);
+        const int32_t Ende = std::clamp(Schnitte[j + 1], Anfang, b);
+        Schreiben(Ziel + x, Quelle + x, Anfang - x, Tagmaske, Vorbei);
+        Schreiben(Ziel + Anfang, Quelle + Anfang, Ende - Anfang, Nachtmaske, Vorbei);
+        x = Ende;
+    }
+    Schreiben(Ziel + x, Quelle + x, b - x, Tagmaske, Vorbei);
+}
+
+// Whether column x lies in a night span of a row with the sorted crossings Schnitte.
+bool InDerNacht(std::span<const int32_t> Schnitte, int32_t x) {
+    return (std::upper_bound(Schnitte.begin(), Schnitte.end(), x) - Schnitte.begin()) % 2 == 1;
+}
+
 // Overlay coordinates to map coordinates. Marker corners stay far inside the
 // 64-bit range: even 32-bit field values move them by less than 2^60.
 Punkt AufKarte(Punkt P) {
     return {P.x - Rand, P.y - Rand};
 }
 
-// The frame for Karte (with geometry G) into Bild.
-void Zusammensetzen(Bitmap& Bild, const Bitmap& Karte, const Geometrie& G, double Skala,
-                    const Bildvorgabe& V) {
-    const int32_t W = Karte.Breite;
-    const int32_t H = Karte.Hoehe;
-    const Nacht Ueberlagerung = NachtBerechnen(G, W, H, Skala, V);
+// The parts of a frame that were written, in tiles: few enough rectangles to
+// show, small enough that a simulation step repaints a small part of the map.
+class Kacheln {
+public:
+    void Anlegen(int32_t W, int32_t H) {
+        Breite = W;
+        Hoehe = H;
+        Spalten = (W + Kachelseite - 1) / Kachelseite;
+        Markiert.assign(static_cast<std::size_t>(Spalten) *
+                            static_cast<std::size_t>((H + Kachelseite - 1) / Kachelseite),
+                        false);
+    }
 
-    Bild.Breite = W;
-    Bild.Hoehe = H;
-    Bild.Pixel.resize(Karte.Pixel.size());
+    // Columns a .. b - 1 of row y were written.
+    void Markieren(int32_t y, int32_t a, int32_t b) {
+        if (b <= a) {
+            return;
+        }
+        const std::size_t Zeile = static_cast<std::size_t>(y / Kachelseite * Spalten);
+        std::fill(Markiert.begin() + static_cast<std::ptrdiff_t>(Zeile) + a / Kachelseite,
+                  Markiert.begin() + static_cast<std::ptrdiff_t>(Zeile) + (b - 1) / Kachelseite + 1,
+                  true);
+    }
+
+    // The marked tiles, runs in a row of tiles joined, clipped to the frame.
+    void Bereiche(std::vector<Bereich>& Ergebnis) const {
+        Ergebnis.clear();
+        const int32_t Zeilen = Spalten == 0 ? 0 : static_cast<int32_t>(Markiert.size()) / Spalten;
+        for (int32_t z = 0; z < Zeilen; ++z) {
+            const auto Reihe = Markiert.begin() + static_cast<std::ptrdiff_t>(z) * Spalten;
+            for (int32_t s = 0; s < Spalten;) {
+                if (!Reihe[s]) {
+                    ++s;
+                    continue;
+                }
+                const int32_t Anfang = s;
+                while (s < Spalten && Reihe[s]) {
+                    ++s;
+                }
+                Ergebnis.push_back({Anfang * Kachelseite, z * Kachelseite,
+                                    std::min(s * Kachelseite, Breite),
+                                    std::min((z + 1) * Kachelseite, Hoehe)});
+            }
+        }
+    }
+
+private:
+    static constexpr int32_t Kachelseite = 16;
+    int32_t Breite = 0, Hoehe = 0, Spalten = 0;
+    std::vector<bool> Markiert;
+};
+
+} // namespace
+
+namespace intern {
+
+// What a frame drew over its base map, kept to make the next frame.
+struct Bildgedaechtnis {
+    uint64_t Kartenstand = 0;               // the base map the frame was composed on
+    Flaechenraster Nachtspannen;            // the night spans of the frame
+    std::vector<std::size_t> Ueberzeichnet; // pixels the outline and the marker wrote
+    Flaechenraster NeueSpannen;             // room for the next frame's spans
+    std::vector<int32_t> Unterschied;       // room for the crossings of a row that changed
+    Kacheln Geschrieben;
+};
+
+} // namespace intern
+
+namespace {
+
+// The frame for Karte (with geometry G) into B: afresh, or where it differs
+// from the frame B holds when that was composed on the same base map.
+void Zusammensetzen(Bild& B, const Basiskarte& Karte, const Geometrie& G, double Skala,
+                    const Bildvorgabe& V) {
+    const Bitmap& K = Karte.Bild;
+    const int32_t W = K.Breite;
+    const int32_t H = K.Hoehe;
+    // Everything that can fail comes first, so a failure leaves B as it was.
+    const Nacht Ueberlagerung = NachtBerechnen(G, W, H, Skala, V);
+    if (!B.Gedaechtnis) {
+        B.Gedaechtnis = std::make_unique<intern::Bildgedaechtnis>();
+    }
+    intern::Bildgedaechtnis& M = *B.Gedaechtnis;
+    Bitmap& Ziel = B.Raster;
+    const bool Neu = M.Kartenstand != Karte.Stand || Ziel.Breite != W || Ziel.Hoehe != H ||
+                     Ziel.Pixel.size() != K.Pixel.size();
+    Ziel.Breite = W;
+    Ziel.Hoehe = H;
+    Ziel.Pixel.resize(K.Pixel.size());
+    B.Geaendert.clear();
+    M.Kartenstand = 0; // until the frame is complete
     if (W == 0 || H == 0) {
+        M.Ueberzeichnet.clear();
         return;
     }
 
     // The overlay is never built: its night spans are ANDed in while Karte is
-    // copied row by row, then the outline and the marker are written over them.
+    // copied, then the outline and the marker are written over them.
     std::array<Punkt, Eckenzahl> Ecken;
     for (std::size_t k = 0; k < Eckenzahl; ++k) {
         Ecken[k] = AufKarte(Ueberlagerung.Ecken[k]);
     }
-    thread_local intern::Flaechenraster Raster; // keeps its buffers from frame to frame
-    Raster.Rastern(Ecken, W, H);
-
-    const uint32_t Nachtmaske = AlsPixel(Hellgrau);
+    M.NeueSpannen.Rastern(Ecken, W, H);
     const auto Breite = static_cast<std::size_t>(W);
-    const bool Vorbei = Bild.Pixel.size() * sizeof(uint32_t) > Cachegrenze;
-    for (int32_t y = 0; y < H; ++y) {
-        const uint32_t* Quelle = Karte.Pixel.data() + static_cast<std::size_t>(y) * Breite;
-        uint32_t* Ziel = Bild.Pixel.data() + static_cast<std::size_t>(y) * Breite;
-        const auto Schnitte = Raster.Schnitte(y);
-        int32_t x = 0;
-        for (std::size_t j = 0; j + 1 < Schnitte.size(); j += 2) {
-            Schreiben(Ziel + x, Quelle + x, Schnitte[j] - x, Tagmaske, Vorbei);
-            Schreiben(Ziel + Schnitte[j], Quelle + Schnitte[j], Schnitte[j + 1] - Schnitte[j],
-                      Nachtmaske, Vorbei);
-            x = Schnitte[j + 1];
-        }
-        Schreiben(Ziel + x, Quelle + x, W - x, Tagmaske, Vorbei);
-    }
-    _mm_sfence();
+    const auto Zeile = [&](const Bitmap& Bm, int32_t y) {
+        return Bm.Pixel.data() + static_cast<std::size_t>(y) * Breite;
+    };
+    uint32_t* const Pixel = Ziel.Pixel.data();
 
+    if (Neu) {
+        const bool Vorbei = Ziel.Pixel.size() * sizeof(uint32_t) > Cachegrenze;
+        for (int32_t y = 0; y < H; ++y) {
+            ZeileSchreiben(Pixel + static_cast<std::size_t>(y) * Breite, Zeile(K, y),
+                           M.NeueSpannen.Schnitte(y), 0, W, Vorbei);
+        }
+        _mm_sfence();
+        B.Geaendert.push_back({0, 0, W, H});
+    } else {
+        M.Geschrieben.Anlegen(W, H);
+        // Where the night spans of a row changed: the spans of both crossing
+        // lists merged are exactly the columns inside one but not the other.
+        for (int32_t y = 0; y < H; ++y) {
+            const auto Alt = M.Nachtspannen.Schnitte(y);
+            const auto Jetzt = M.NeueSpannen.Schnitte(y);
+            if (std::equal(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end())) {
+                continue;
+            }
+            M.Unterschied.resize(Alt.size() + Jetzt.size());
+            std::merge(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end(), M.Unterschied.begin());
+            uint32_t* ZielZeile = Pixel + static_cast<std::size_t>(y) * Breite;
+            for (std::size_t j = 0; j + 1 < M.Unterschied.size(); j += 2) {
+                const int32_t a = M.Unterschied[j];
+                const int32_t b = M.Unterschied[j + 1];
+                ZeileSchreiben(ZielZeile, Zeile(K, y), Jetzt, a, b, false);
+                M.Geschrieben.Markieren(y, a, b);
+            }
+        }
+        // The old outline and marker give way to the map beneath them.
+        for (const std::size_t i : M.Ueberzeichnet) {
+            const auto y = static_cast<int32_t>(i / Breite);
+            const auto x = static_cast<int32_t>(i % Breite);
+            Pixel[i] = K.Pixel[i] &
+                       (InDerNacht(M.NeueSpannen.Schnitte(y), x) ? AlsPixel(Hellgrau) : Tagmaske);
+            M.Geschrieben.Markieren(y, x, x + 1);
+        }
+    }
+    std::swap(M.Nachtspannen, M.NeueSpannen);
+
+    M.Ueberzeichnet.clear();
+    const auto Zeichnen = [&](int32_t px, int32_t py, uint32_t Wert) {
+        const std::size_t i = static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
+        Pixel[i] = Wert;
+        M.Ueberzeichnet.push_back(i);
+        if (!Neu) {
+            M.Geschrieben.Markieren(py, px, px + 1);
+        }
+    };
     const uint32_t Linienfarbe = AlsPixel(Schwarz);
     for (std::size_t k = 0; k < Eckenzahl; ++k) {
         intern::Linie(Ecken[k], Ecken[(k + 1) % Eckenzahl])
-            .Rastern(W, H, [&](int32_t px, int32_t py) {
-                Bild.Pixel[static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px)] =
-                    Linienfarbe;
-            });
+            .Rastern(W, H, [&](int32_t px, int32_t py) { Zeichnen(px, py, Linienfarbe); });
     }
-
     if (V.SonnenOrt) {
         const uint32_t Markenmaske = AlsPixel(Gelb);
         intern::Ellipsenraster(AufKarte(Ueberlagerung.MarkeLinksOben),
@@ -172,14 +307,23 @@ void Zusammensetzen(Bitmap& Bild, const Bitmap& Karte, const Geometrie& G, doubl
             .Rastern(W, H, [&](int32_t px, int32_t py, bool AmRand) {
                 const std::size_t i =
                     static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
-                Bild.Pixel[i] = AmRand ? Linienfarbe : Karte.Pixel[i] & Markenmaske;
+                Zeichnen(px, py, AmRand ? Linienfarbe : K.Pixel[i] & Markenmaske);
             });
     }
+    if (!Neu) {
+        M.Geschrieben.Bereiche(B.Geaendert);
+    }
+    M.Kartenstand = Karte.Stand;
 }
 
 } // namespace
 
-const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bitmap& Bild, const Bildauftrag& A,
+Bild::Bild() = default;
+Bild::~Bild() = default;
+Bild::Bild(Bild&&) noexcept = default;
+Bild& Bild::operator=(Bild&&) noexcept = default;
+
+const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
                            std::span<const KuestenPunkt> Kueste) {
     const double Skala = SkalaBegrenzen(A.Skala);
     const int32_t W = std::max(A.Breite, 0);
@@ -188,8 +332,8 @@ const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bitmap& Bild, const
         Karte->GradNetz != A.GradNetz) {
         KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     }
-    Zusammensetzen(Bild, Karte->Bild, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
-    return Bild;
+    Zusammensetzen(B, *Karte, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    return B.Raster;
 }
 
 } // namespace umbrix

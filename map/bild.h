@@ -5,8 +5,10 @@
 #include "map/kueste.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 // One frame: the base map with the night side, the day-night line and the
 // sun marker. The window, the renderer, the tests and the benchmarks all make
@@ -32,13 +34,42 @@ struct Bildauftrag {
     Bildvorgabe Vorgabe{};
 };
 
-// Composes the frame for A into Bild and returns it. Karte is rebuilt from
-// Kueste first when it is absent or was built for another size, scale or
-// graticule; new coastlines are the caller's to announce by dropping Karte.
-// Bild keeps its storage from one frame to the next. Throws Fehler for an
-// arithmetic error; Bild is then unspecified and must not be shown, while
-// Karte keeps what was drawn of it.
-const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bitmap& Bild, const Bildauftrag& A,
+// Device pixels: columns Links .. Rechts - 1 of rows Oben .. Unten - 1.
+struct Bereich {
+    int32_t Links;
+    int32_t Oben;
+    int32_t Rechts;
+    int32_t Unten;
+
+    bool operator==(const Bereich&) const = default;
+};
+
+namespace intern {
+struct Bildgedaechtnis;
+}
+
+// A frame, and what the frame function keeps of it to make the next one: a
+// frame that differs little from the one before, as a simulation step does,
+// is written only where it differs.
+struct Bild {
+    Bild();
+    ~Bild();
+    Bild(Bild&&) noexcept;
+    Bild& operator=(Bild&&) noexcept;
+
+    Bitmap Raster;                  // the frame
+    std::vector<Bereich> Geaendert; // where the last frame may differ from the one before
+    std::unique_ptr<intern::Bildgedaechtnis> Gedaechtnis;
+};
+
+// Composes the frame for A into B and returns it. Karte is rebuilt from Kueste
+// first when it is absent or was built for another size, scale or graticule;
+// new coastlines are the caller's to announce by dropping Karte. B keeps its
+// storage from one frame to the next and lists in B.Geaendert the parts that
+// changed: the whole frame when it was composed afresh. Throws Fehler for an
+// arithmetic error; B then holds the frame before, while Karte keeps what was
+// drawn of it.
+const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
                            std::span<const KuestenPunkt> Kueste);
 
 } // namespace umbrix

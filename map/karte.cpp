@@ -5,6 +5,7 @@
 #include "sky/gleitkomma.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -80,6 +81,11 @@ void Kuestenlinien(Bitmap& K, const Geometrie& G, std::span<const KuestenPunkt> 
 
 Geometrie GeometrieBerechnen(int32_t Breite, int32_t Hoehe) {
     return {Breite / 2, Hoehe / 2, AlsDouble(Breite / GradLaenge), AlsDouble(Hoehe / GradBreite)};
+}
+
+uint64_t NeuerKartenstand() {
+    static std::atomic<uint64_t> Zaehler{0};
+    return ++Zaehler;
 }
 
 double SkalaBegrenzen(double Skala) {

@@ -33,11 +33,17 @@ double SkalaBegrenzen(double Skala);
 // pixels at Skala, rounded to whole pixels, ties to even.
 int64_t Skaliert(int64_t Pixel, double Skala);
 
-// A base map and what it was built for; the geometry follows its size.
+// A new number at every call, for telling base maps apart.
+uint64_t NeuerKartenstand();
+
+// A base map and what it was built for; the geometry follows its size. Stand
+// tells this base map from every other one built or made in the run; frames
+// rely on it, so a base map is never changed once made, only replaced.
 struct Basiskarte {
     Bitmap Bild;
     double Skala;
     bool GradNetz;
+    uint64_t Stand = NeuerKartenstand();
 };
 
 // The records the base map draws: 0 .. KuestenAnzahl, as far as the array

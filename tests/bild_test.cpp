@@ -79,10 +79,10 @@ Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& 
     }
     UndKopieren(Arbeit, {-50, -50}, Ueber);
 
-    Bitmap Bild;
-    BitmapAnlegen(Bild, W, H);
-    Kopieren(Bild, {0, 0}, Arbeit);
-    return Bild;
+    Bitmap Ergebnis;
+    BitmapAnlegen(Ergebnis, W, H);
+    Kopieren(Ergebnis, {0, 0}, Arbeit);
+    return Ergebnis;
 }
 
 // A base map in every colour: graticule, labels and a ragged coastline.
@@ -103,16 +103,14 @@ Bitmap Grundkarte(int32_t W, int32_t H, bool GradNetz = true) {
 
 // The frame on a given base map, which the frame function keeps as long as
 // size, scale and graticule agree.
-const Bitmap& ZeichnenIn(Bitmap& Bild, const Bitmap& Karte, const Bildvorgabe& V,
-                         double Skala = 1) {
+const Bitmap& ZeichnenIn(Bild& Frame, const Bitmap& Karte, const Bildvorgabe& V, double Skala = 1) {
     std::optional<Basiskarte> K = Basiskarte{Karte, SkalaBegrenzen(Skala), true};
-    return BildZeichnen(K, Bild, {Karte.Breite, Karte.Hoehe, Skala, true, V}, {});
+    return BildZeichnen(K, Frame, {Karte.Breite, Karte.Hoehe, Skala, true, V}, {});
 }
 
 Bitmap Zeichnen(const Bitmap& Karte, const Bildvorgabe& V, double Skala = 1) {
-    Bitmap Bild;
-    ZeichnenIn(Bild, Karte, V, Skala);
-    return Bild;
+    Bild Frame;
+    return ZeichnenIn(Frame, Karte, V, Skala);
 }
 
 Bitmap Weisse(int32_t W, int32_t H) {
@@ -142,7 +140,7 @@ TEST(Bild, GleichDerSchrittweisenZusammensetzung) {
         {15, 1, -2147483647, 2147483647, Jahr, false, true},
         {31, 10, 3, 59, 2027, true, true},
     };
-    Bitmap Bild; // reused across sizes, as the window does
+    Bild Frame; // reused across sizes, as the window does
     for (auto [W, H] : Groessen) {
         const Bitmap Karte = Grundkarte(W, H, W % 2 == 0);
         const Geometrie G = GeometrieBerechnen(W, H);
@@ -152,7 +150,7 @@ TEST(Bild, GleichDerSchrittweisenZusammensetzung) {
             SCOPED_TRACE(testing::Message()
                          << W << "x" << H << " scale " << Skala << " " << V.Tag << "." << V.Monat
                          << ". " << V.Stunde << ":" << V.Minute);
-            ZeichnenIn(Bild, Karte, V, Skala);
+            const Bitmap& Bild = ZeichnenIn(Frame, Karte, V, Skala);
             const Bitmap Referenz = Referenzbild(Karte, G, V, Skala);
             ASSERT_EQ(Bild.Breite, W);
             ASSERT_EQ(Bild.Hoehe, H);
@@ -315,10 +313,10 @@ TEST(Bild, DeklinationNullTeiltDurchNull) {
     };
     for (const Fall& f : {Fall{1, 1, 1}, Fall{31, 12, 365}, Fall{1, 3, 60}}) {
         for (auto [W, H] : {std::pair{1036, 633}, {0, 0}}) {
-            Bitmap Bild;
+            Bild Frame;
             const Bildvorgabe V{f.Tag, f.Monat, -24 * (284 + f.N), 0, Jahr, false, true};
             try {
-                ZeichnenIn(Bild, Weisse(W, H), V);
+                ZeichnenIn(Frame, Weisse(W, H), V);
                 ADD_FAILURE() << "no error for N = " << f.N;
             } catch (const Fehler& e) {
                 EXPECT_STREQ(e.what(), DivisionDurchNull);
@@ -390,18 +388,17 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
         {"other scale", Mit([](Bildauftrag& A) { A.Skala = 2; }), false, true},
         {"without graticule", Mit([](Bildauftrag& A) { A.GradNetz = false; }), false, true},
     };
-    constexpr uint32_t Zeichen = 0xFF123456; // a pixel no drawing makes
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
         std::optional<Basiskarte> Karte;
-        Bitmap Bild;
-        BildZeichnen(Karte, Bild, Basis, Saetze);
-        Karte->Bild.Pixel[0] = Zeichen;
+        Bild Frame;
+        BildZeichnen(Karte, Frame, Basis, Saetze);
+        const uint64_t Vorher = Karte->Stand;
         if (f.Verwerfen) {
             Karte.reset();
         }
-        BildZeichnen(Karte, Bild, f.A, Saetze);
-        EXPECT_EQ(Karte->Bild.Pixel[0] != Zeichen, f.NeuGebaut);
+        const Bitmap& Bild = BildZeichnen(Karte, Frame, f.A, Saetze);
+        EXPECT_EQ(Karte->Stand != Vorher, f.NeuGebaut);
         EXPECT_EQ(Bild.Breite, f.A.Breite);
         EXPECT_EQ(Bild.Hoehe, f.A.Hoehe);
         // The coastline from 0 to 40 degrees east at 10 north is in the frame.
@@ -409,6 +406,66 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
         EXPECT_EQ(PixelLesen(Bild, G.cx + 10, static_cast<int32_t>(std::lround(G.cy - 10 * G.sy))),
                   Blau);
     }
+}
+
+// One frame after another on the same base map, as a simulation draws them,
+// is written only where it changes and is each time the frame composed
+// afresh; Geaendert holds every pixel that differs from the frame before.
+TEST(Bild, FolgebildGleichNeuemBild) {
+    const int32_t W = 1036, H = 633;
+    std::optional<Basiskarte> Karte = Basiskarte{Grundkarte(W, H), 1, true};
+    Bild Folge;
+    Bitmap Vorher = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    ASSERT_EQ(Folge.Geaendert, (std::vector<Bereich>{{0, 0, W, H}}));
+    struct Schritt {
+        const char* Name;
+        Bildvorgabe V;
+        bool Klein; // writes less than a tenth of the frame
+    };
+    const Schritt Schritte[] = {
+        {"two minutes later", {21, 6, 12, 2, Jahr, false, true}, true},
+        {"two more", {21, 6, 12, 4, Jahr, false, true}, true},
+        {"a day later, hardly moving in June", {22, 6, 12, 4, Jahr, false, true}, true},
+        {"marker off", {22, 6, 12, 4, Jahr, false, false}, true},
+        {"marker on, across midnight", {23, 6, 0, 0, Jahr, false, true}, false},
+        {"summer time", {23, 6, 0, 0, Jahr, true, true}, false},
+        {"December", Dezember, false},
+        {"sun at 180 deg", {5, 5, 1, 0, Jahr, false, true}, false},
+        {"two minutes later at the edge", {5, 5, 1, 2, Jahr, false, true}, true},
+    };
+    for (const Schritt& s : Schritte) {
+        SCOPED_TRACE(s.Name);
+        const Bitmap& Jetzt = BildZeichnen(Karte, Folge, {W, H, 1, true, s.V}, {});
+        ASSERT_EQ(Jetzt.Pixel, Zeichnen(Karte->Bild, s.V).Pixel);
+        int64_t Flaeche = 0;
+        std::vector<bool> Erfasst(Jetzt.Pixel.size());
+        for (const Bereich& R : Folge.Geaendert) {
+            Flaeche += int64_t{R.Rechts - R.Links} * (R.Unten - R.Oben);
+            for (int32_t y = R.Oben; y < R.Unten; ++y) {
+                for (int32_t x = R.Links; x < R.Rechts; ++x) {
+                    Erfasst[static_cast<std::size_t>(y * W + x)] = true;
+                }
+            }
+        }
+        for (std::size_t i = 0; i < Jetzt.Pixel.size(); ++i) {
+            ASSERT_TRUE(Jetzt.Pixel[i] == Vorher.Pixel[i] || Erfasst[i]) << "pixel " << i;
+        }
+        EXPECT_EQ(Flaeche < int64_t{W} * H / 10, s.Klein) << Flaeche;
+        Vorher = Jetzt;
+    }
+
+    // A frame that fails leaves the one before; the next is right again.
+    const Bildvorgabe Unmoeglich{1, 1, -24 * 285, 0, Jahr, false, true};
+    EXPECT_THROW(BildZeichnen(Karte, Folge, {W, H, 1, true, Unmoeglich}, {}), Fehler);
+    EXPECT_EQ(Folge.Raster.Pixel, Vorher.Pixel);
+    const Bitmap& Danach = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    EXPECT_EQ(Danach.Pixel, Zeichnen(Karte->Bild, Juni).Pixel);
+
+    // Another base map, even of the same size, is composed afresh.
+    Karte = Basiskarte{Weisse(W, H), 1, true};
+    const Bitmap& Weiss_ = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    EXPECT_EQ(Weiss_.Pixel, Zeichnen(Karte->Bild, Juni).Pixel);
+    EXPECT_EQ(Folge.Geaendert, (std::vector<Bereich>{{0, 0, W, H}}));
 }
 
 TEST(Bild, LeereZeichenflaeche) {

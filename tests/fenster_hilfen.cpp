@@ -53,11 +53,11 @@ void BerichteSchliessen() {
 
 QImage Angezeigt(const TFUmbrix& F) {
     const QPoint Ort = F.Paintbox1->mapTo(&F, QPoint(0, 0));
-    QImage Bild = F.screen()
-                      ->grabWindow(F.winId(), Ort.x(), Ort.y(), F.Paintbox1->width(),
-                                   F.Paintbox1->height())
-                      .toImage()
-                      .convertToFormat(QImage::Format_RGB32);
+    QImage Bild =
+        F.screen()
+            ->grabWindow(F.winId(), Ort.x(), Ort.y(), F.Paintbox1->width(), F.Paintbox1->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
     // Compared pixel for pixel with a frame in device pixels.
     Bild.setDevicePixelRatio(1);
     return Bild;
@@ -76,7 +76,9 @@ QImage Erwartet(const TFUmbrix& F, bool GradNetz, std::optional<uint16_t> Jahr) 
          F.CSommerzeit->isChecked(), F.CSonnenOrt->isChecked()},
     };
     std::optional<Basiskarte> Karte;
-    Bitmap Bild;
-    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(F.Kueste, F.KuestenAnzahl));
-    return AlsQImage(Bild).convertToFormat(QImage::Format_RGB32).copy();
+    Bild Frame;
+    return AlsQImage(
+               BildZeichnen(Karte, Frame, Auftrag, GezeichneteKueste(F.Kueste, F.KuestenAnzahl)))
+        .convertToFormat(QImage::Format_RGB32)
+        .copy();
 }

@@ -47,9 +47,9 @@ Bitmap Erwartet(int32_t W, int32_t H, const Bildvorgabe& V, bool GradNetz) {
     int32_t KuestenAnzahl = 0;
     KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
     std::optional<Basiskarte> Karte;
-    Bitmap Bild;
-    BildZeichnen(Karte, Bild, {W, H, 1, GradNetz, V}, GezeichneteKueste(Kueste, KuestenAnzahl));
-    return Bild;
+    Bild Frame;
+    return BildZeichnen(Karte, Frame, {W, H, 1, GradNetz, V},
+                        GezeichneteKueste(Kueste, KuestenAnzahl));
 }
 
 TEST(Render, BildWieImFenster) {

@@ -561,6 +561,26 @@ private slots:
         QCOMPARE(F->Karte->Skala, Verhaeltnis);
     }
 
+    // A step shows only what changed; after a paint that failed and showed
+    // nothing, the next frame is shown whole.
+    void NachFehlschlagGanzesBild() {
+        F->CSommerzeit->setChecked(false);
+        FelderSetzen(*F, {"1", "1", "12", "0"});
+        F->BDarstellung->click();
+        FelderSetzen(*F, {"1", "1", "12", "2"});
+        F->BDarstellung->click();
+        QCOMPARE(Angezeigt(*F), Erwartet(*F));
+        QVERIFY(F->Kartenbild.Geaendert.size() > 1);
+
+        FelderSetzen(*F, {"1", "1", QString::number(-24 * 285), "0"});
+        F->Paintbox1->repaint();
+        QCOMPARE(OffeneBerichte().size(), 1);
+        BerichteSchliessen();
+        FelderSetzen(*F, {"1", "1", "12", "4"});
+        F->BDarstellung->click();
+        QCOMPARE(Angezeigt(*F), Erwartet(*F));
+    }
+
     void GradnetzZeichnetSofort() {
         QVERIFY(F->Karte.has_value());
         F->CGradNetz->setChecked(false);

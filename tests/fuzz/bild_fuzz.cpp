@@ -75,11 +75,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     const bool GradNetz = (Schalter & 4) != 0;
 
     std::optional<umbrix::Basiskarte> Karte;
-    umbrix::Bitmap Bild;
+    umbrix::Bild Frame;
     try {
-        umbrix::BildZeichnen(Karte, Bild, {Breite, Hoehe, 1, GradNetz, V},
+        umbrix::BildZeichnen(Karte, Frame, {Breite, Hoehe, 1, GradNetz, V},
                              umbrix::GezeichneteKueste(Kueste(), 5));
-        if (Bild.Breite != Breite || Bild.Hoehe != Hoehe) {
+        if (Frame.Raster.Breite != Breite || Frame.Raster.Hoehe != Hoehe) {
             std::abort();
         }
     } catch (const umbrix::Fehler& e) {

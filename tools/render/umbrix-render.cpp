@@ -64,9 +64,10 @@ int Rendern(const umbrix::Renderauftrag& A) {
          A.Jahr.value_or(Uhr.Jahr), A.Sommerzeit, A.SonnenOrt},
     };
     std::optional<Basiskarte> Karte;
-    Bitmap Bild;
-    BildZeichnen(Karte, Bild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
-    if (!AlsQImage(Bild).save(QString::fromStdString(A.Ausgabe))) {
+    Bild Frame;
+    const Bitmap& Ergebnis =
+        BildZeichnen(Karte, Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
+    if (!AlsQImage(Ergebnis).save(QString::fromStdString(A.Ausgabe))) {
         std::cerr << "umbrix-render: cannot write '" << A.Ausgabe << "'\n";
         return StatusRenderfehler;
     }
