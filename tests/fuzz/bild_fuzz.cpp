@@ -1,8 +1,14 @@
-// One whole frame for fuzzed field texts, options and paint sizes: either a
-// frame of the paint area's size or one of the program's arithmetic messages.
+// Frames for fuzzed coastline points, field texts, options, scales and paint
+// sizes: each is a frame of the paint area's size or one of the program's
+// arithmetic messages, and a frame made after another on the same base map
+// is the frame made afresh.
+//
+// Input: width, height (one byte each, 0 .. 255 pixels), options, scale,
+// year (two bytes), then four field texts each ended by a newline, then
+// coastline records of 20 bytes (latitude and longitude as doubles, pen flag
+// as int32), any bit pattern included.
 #include "app/feldwert.h"
 #include "map/bild.h"
-#include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/fehler.h"
 
@@ -11,17 +17,29 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-constexpr uint32_t GroessteSeite = 2000;
+constexpr std::size_t Kopflaenge = 6;
+constexpr std::size_t Satzlaenge = 2 * sizeof(double) + sizeof(int32_t);
+constexpr std::size_t HoechsteSatzzahl = 256;
+constexpr double SkalaSchritt = 1.0 / 50; // scales from 0.5 to 5.6, beyond both bounds
+constexpr double SkalaAnfang = 0.5;
+constexpr int32_t Zweiminutenschritt = 2;
 
 bool IstRechenMeldung(std::string_view Meldung) {
-    return Meldung == "Floating point division by zero" ||
-           Meldung == "Invalid floating point operation" || Meldung == "Floating point overflow";
+    return Meldung == umbrix::DivisionDurchNull || Meldung == umbrix::UngueltigeOperation ||
+           Meldung == umbrix::Ueberlauf;
+}
+
+void Pruefen(bool Bedingung) {
+    if (!Bedingung) {
+        std::abort();
+    }
 }
 
 // Takes the next field text: up to the next newline.
@@ -32,18 +50,36 @@ std::string_view NaechstesFeld(std::string_view& Rest) {
     return Feld;
 }
 
-const std::vector<umbrix::KuestenPunkt>& Kueste() {
-    static const std::vector<umbrix::KuestenPunkt> Punkte = [] {
-        // A few records across the map, one crossing the date line.
-        std::vector<umbrix::KuestenPunkt> p(umbrix::KuestenMindestlaenge);
-        p[1] = {50, 10, 0};
-        p[2] = {40, 30, 1};
-        p[3] = {-20, 179, 1};
-        p[4] = {-20, 181, 1};
-        p[5] = {75, -170, 1};
-        return p;
-    }();
+// Record 0 stays all zero, as the loader leaves it.
+std::vector<umbrix::KuestenPunkt> Kuestenpunkte(std::string_view Rest) {
+    std::vector<umbrix::KuestenPunkt> Punkte(1);
+    while (Rest.size() >= Satzlaenge && Punkte.size() <= HoechsteSatzzahl) {
+        umbrix::KuestenPunkt P{};
+        std::memcpy(&P.Breite, Rest.data(), sizeof(double));
+        std::memcpy(&P.Laenge, Rest.data() + sizeof(double), sizeof(double));
+        std::memcpy(&P.Stift, Rest.data() + 2 * sizeof(double), sizeof(int32_t));
+        Punkte.push_back(P);
+        Rest.remove_prefix(Satzlaenge);
+    }
     return Punkte;
+}
+
+// Draws A; false for one of the arithmetic messages.
+bool Zeichnen(std::optional<umbrix::Basiskarte>& Karte, umbrix::Bild& B,
+              const umbrix::Bildauftrag& A, std::span<const umbrix::KuestenPunkt> Kueste) {
+    try {
+        const umbrix::Bitmap& Frame = umbrix::BildZeichnen(Karte, B, A, Kueste);
+        Pruefen(Frame.Breite == A.Breite && Frame.Hoehe == A.Hoehe &&
+                Frame.Pixel.size() == static_cast<std::size_t>(A.Breite) * A.Hoehe);
+        for (const umbrix::Bereich& R : B.Geaendert) {
+            Pruefen(0 <= R.Links && R.Links < R.Rechts && R.Rechts <= A.Breite && 0 <= R.Oben &&
+                    R.Oben < R.Unten && R.Unten <= A.Hoehe);
+        }
+        return true;
+    } catch (const umbrix::Fehler& e) {
+        Pruefen(IstRechenMeldung(e.what()));
+        return false;
+    }
 }
 
 } // namespace
@@ -55,37 +91,42 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
-    if (Groesse < 7) {
+    if (Groesse < Kopflaenge) {
         return 0;
     }
-    const auto Breite = static_cast<int32_t>((Daten[0] | Daten[1] << 8) % (GroessteSeite + 1));
-    const auto Hoehe = static_cast<int32_t>((Daten[2] | Daten[3] << 8) % (GroessteSeite + 1));
-    const uint8_t Schalter = Daten[4];
-    const auto Jahr = static_cast<uint16_t>(Daten[5] | Daten[6] << 8);
-    std::string_view Rest(reinterpret_cast<const char*>(Daten + 7), Groesse - 7);
-
-    umbrix::Bildvorgabe V{};
+    umbrix::Bildauftrag A;
+    A.Breite = Daten[0];
+    A.Hoehe = Daten[1];
+    const uint8_t Schalter = Daten[2];
+    A.Skala = SkalaAnfang + Daten[3] * SkalaSchritt;
+    A.GradNetz = (Schalter & 4) != 0;
+    std::string_view Rest(reinterpret_cast<const char*>(Daten + Kopflaenge),
+                          Groesse - Kopflaenge);
+    umbrix::Bildvorgabe& V = A.Vorgabe;
+    V.Jahr = static_cast<uint16_t>(Daten[4] | Daten[5] << 8);
+    V.Sommerzeit = (Schalter & 1) != 0;
+    V.SonnenOrt = (Schalter & 2) != 0;
     V.Tag = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Monat = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Stunde = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Minute = umbrix::FeldWert(NaechstesFeld(Rest));
-    V.Jahr = Jahr;
-    V.Sommerzeit = (Schalter & 1) != 0;
-    V.SonnenOrt = (Schalter & 2) != 0;
-    const bool GradNetz = (Schalter & 4) != 0;
+    const std::vector<umbrix::KuestenPunkt> Kueste = Kuestenpunkte(Rest);
 
     std::optional<umbrix::Basiskarte> Karte;
-    umbrix::Bild Frame;
-    try {
-        umbrix::BildZeichnen(Karte, Frame, {Breite, Hoehe, 1, GradNetz, V},
-                             umbrix::GezeichneteKueste(Kueste(), 5));
-        if (Frame.Raster.Breite != Breite || Frame.Raster.Hoehe != Hoehe) {
-            std::abort();
-        }
-    } catch (const umbrix::Fehler& e) {
-        if (!IstRechenMeldung(e.what())) {
-            std::abort();
-        }
+    umbrix::Bild Folge;
+    if (!Zeichnen(Karte, Folge, A, Kueste)) {
+        return 0;
     }
+    // The next frame of a simulation, written only where it changed.
+    A.Vorgabe.Minute = static_cast<int32_t>(static_cast<uint32_t>(V.Minute) + Zweiminutenschritt);
+    if ((Schalter & 8) != 0) {
+        A.Vorgabe.SonnenOrt = !A.Vorgabe.SonnenOrt;
+    }
+    if (!Zeichnen(Karte, Folge, A, Kueste)) {
+        return 0;
+    }
+    umbrix::Bild Neu;
+    Pruefen(Zeichnen(Karte, Neu, A, Kueste));
+    Pruefen(Neu.Raster.Pixel == Folge.Raster.Pixel);
     return 0;
 }

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The map drawing's raster internals stay inside map/: the program, the tools
+# and the benchmarks include only its public headers.
+#   private_kopfdateien.sh <source folder>
+set -euo pipefail
+cd "$1"
+Oeffentlich='map/(bitmap|karte|kueste|bild)\.h'
+Verstoesse="$(grep -rnE '#include "map/' app tools bench --include='*.cpp' --include='*.h' \
+    | grep -vE "#include \"$Oeffentlich\"" || true)"
+if [ -n "$Verstoesse" ]; then
+    echo "private map headers included outside map/:"
+    echo "$Verstoesse"
+    exit 1
+fi
+echo "only public map headers outside map/"
