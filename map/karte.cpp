@@ -1,5 +1,6 @@
 #include "map/karte.h"
 
+#include "map/text.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
 
@@ -21,6 +22,7 @@ constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line
 constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge
 constexpr long double Sprunggrenze = 100;         // a step this wide (pixels) is never drawn
 constexpr const char* Gradzeichen = "\xC2\xB0";
+constexpr double Beschriftungsskala = 1; // labels at 96 pixels per inch
 
 std::string Beschriftung(int32_t Grad) {
     return std::to_string(Grad) + Gradzeichen;
@@ -28,6 +30,7 @@ std::string Beschriftung(int32_t Grad) {
 
 void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, const Geometrie& G) {
     K.Stift = Silber;
+    const intern::Glyphensatz& Satz = intern::GlyphensatzFuer(Beschriftungsskala);
     const int32_t Netz = static_cast<int32_t>(Netzweite);
     for (int32_t i = -Meridiane; i <= Meridiane; ++i) {
         const double dx = AlsDouble(i * static_cast<long double>(G.sx) * Netzweite);
@@ -35,15 +38,15 @@ void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, const Geometrie& G) {
         Bewegen(K, {x, 0});
         LinieZiehen(K, {x, Hoehe});
         TextAusgeben(K, {x + BeschriftungAbstand, Hoehe - MeridianBeschriftungUnten},
-                     Beschriftung(i * Netz), Rot);
+                     Beschriftung(i * Netz), Rot, Satz);
     }
     for (int32_t i = -Parallelen; i <= Parallelen; ++i) {
         const double dy = AlsDouble(-static_cast<long double>(G.sy) * i * Netzweite);
         const int64_t y = Runden(G.cy + static_cast<long double>(dy));
         Bewegen(K, {0, y});
         LinieZiehen(K, {Breite, y});
-        TextAusgeben(K, {BeschriftungAbstand, y + BeschriftungAbstand}, Beschriftung(i * Netz),
-                     Rot);
+        TextAusgeben(K, {BeschriftungAbstand, y + BeschriftungAbstand}, Beschriftung(i * Netz), Rot,
+                     Satz);
     }
 }
 

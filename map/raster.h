@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <span>
-#include <string_view>
 #include <vector>
 
 class QImage;
@@ -59,12 +58,6 @@ void Vieleck(Bitmap& B, std::span<const Punkt> Ecken);
 // it, those with a 4-neighbour outside in the pen colour, the others in the
 // brush colour. Box sides must stay below 2^31.
 void Ellipse(Bitmap& B, Punkt LinksOben, Punkt RechtsUnten);
-
-// Text in the label font ("Verdana" 10 pt, 13 px, glyphs not smoothed) with
-// its top-left corner at Ort, in Textfarbe, on a cell of the text's advance
-// width and the font's height painted with the brush first. Needs a
-// QGuiApplication.
-void TextAusgeben(Bitmap& B, Punkt Ort, std::string_view Utf8Text, Farbe Textfarbe);
 
 // Lays Quelle onto Ziel with its top-left corner at Ort: a plain copy, or a
 // bitwise AND of both pixels.
