@@ -6,8 +6,6 @@
 #include "map/kueste.h"
 #include "sky/fehler.h"
 
-#include <QGuiApplication>
-
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -132,12 +130,6 @@ BENCHMARK(BM_KarteAufbauen)->Unit(benchmark::kMillisecond);
 } // namespace umbrix
 
 int main(int argc, char** argv) {
-    // The labels need a QGuiApplication; no display is needed.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int QtArgc = 1;
-    QGuiApplication App(QtArgc, argv);
     benchmark::Initialize(&argc, argv);
     try {
         umbrix::KuesteLaden(umbrix::Kuestenlinien.Kueste, umbrix::Kuestenlinien.KuestenAnzahl,

@@ -1,6 +1,8 @@
 #include "map/karte.h"
 
+#include "map/glyphen.h"
 #include "map/raster.h"
+#include "map/text.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
 
@@ -30,6 +32,7 @@ std::string Beschriftung(int32_t Grad) {
 
 void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, double Skala, const Geometrie& G) {
     K.Stift = Silber;
+    const intern::Glyphensatz& Satz = intern::GlyphensatzFuer(Skala);
     const int32_t Netz = static_cast<int32_t>(Netzweite);
     const int64_t Abstand = Skaliert(BeschriftungAbstand, Skala);
     const int64_t Unten = Skaliert(MeridianBeschriftungUnten, Skala);
@@ -38,14 +41,14 @@ void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, double Skala, const Geom
         const int64_t x = Runden(G.cx + static_cast<long double>(dx));
         Bewegen(K, {x, 0});
         LinieZiehen(K, {x, Hoehe});
-        TextAusgeben(K, {x + Abstand, Hoehe - Unten}, Beschriftung(i * Netz), Rot);
+        TextAusgeben(K, {x + Abstand, Hoehe - Unten}, Beschriftung(i * Netz), Rot, Satz);
     }
     for (int32_t i = -Parallelen; i <= Parallelen; ++i) {
         const double dy = AlsDouble(-static_cast<long double>(G.sy) * i * Netzweite);
         const int64_t y = Runden(G.cy + static_cast<long double>(dy));
         Bewegen(K, {0, y});
         LinieZiehen(K, {Breite, y});
-        TextAusgeben(K, {Abstand, y + Abstand}, Beschriftung(i * Netz), Rot);
+        TextAusgeben(K, {Abstand, y + Abstand}, Beschriftung(i * Netz), Rot, Satz);
     }
 }
 

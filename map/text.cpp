@@ -1,55 +1,154 @@
-#include "map/raster.h"
+#include "map/text.h"
 
+#include "map/ganz128.h"
 #include "map/pixel.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QImage>
-#include <QPainter>
-#include <QString>
+#include <algorithm>
+#include <cstddef>
 
 namespace umbrix {
 
+namespace intern {
+
 namespace {
 
-constexpr const char* Schriftart = "Verdana"; // fontconfig substitutes a similar face
-constexpr int Schrifthoehe = 13;              // 10 points at 96 pixels per inch
+// 10 points at 96 * Skala pixels per inch.
+constexpr double Schriftgrad = 10;
+constexpr double PunkteJeZoll = 72;
+constexpr double PixelJeZoll = 96;
 
-QFont Beschriftung() {
-    QFont Schrift(Schriftart);
-    Schrift.setPixelSize(Schrifthoehe);
-    // Unsmoothed glyphs keep every label pixel exactly in the text or the cell colour.
-    Schrift.setStyleStrategy(QFont::NoAntialias);
-    return Schrift;
+} // namespace
+
+const Glyphensatz& GlyphensatzFuer(double Skala) {
+    const double Hoehe = Schriftgrad * PixelJeZoll * Skala / PunkteJeZoll;
+    std::size_t i = 0;
+    // Past the midpoint of two neighbours (or on it) the larger one is nearer.
+    // NaN compares false and stays with the smallest set.
+    while (i + 1 < Glyphensaetze.size() &&
+           2 * Hoehe >= Glyphensaetze[i].Pixelhoehe + Glyphensaetze[i + 1].Pixelhoehe) {
+        ++i;
+    }
+    return Glyphensaetze[i];
 }
 
-QColor AlsQColor(Farbe F) {
-    return QColor::fromRgb(intern::AlsPixel(F));
+const Glyphe* GlypheFuer(const Glyphensatz& Satz, char32_t Zeichen) {
+    const auto Treffer = std::find_if(Satz.Glyphen.begin(), Satz.Glyphen.end(),
+                                      [Zeichen](const Glyphe& G) { return G.Zeichen == Zeichen; });
+    return Treffer == Satz.Glyphen.end() ? nullptr : &*Treffer;
+}
+
+} // namespace intern
+
+namespace {
+
+using intern::Glyphe;
+using intern::Int128;
+
+// UTF-8: lead bytes, continuation bytes and the code points a sequence may hold.
+constexpr uint8_t Folgemaske = 0xC0;
+constexpr uint8_t Folgemarke = 0x80;
+constexpr unsigned Folgebits = 6;
+constexpr char32_t Folgewert = 0x3F;
+struct Sequenzart {
+    uint8_t Maske, Marke; // a lead byte B starts this kind when (B & Maske) == Marke
+    std::size_t Laenge;
+    char32_t Kleinster; // smaller values are overlong forms
+};
+constexpr Sequenzart Sequenzarten[] = {
+    {0x80, 0x00, 1, 0x0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
+constexpr char32_t GroessterCodepunkt = 0x10FFFF;
+constexpr char32_t ErstesSurrogat = 0xD800;
+constexpr char32_t LetztesSurrogat = 0xDFFF;
+constexpr char32_t KeinZeichen = 0xFFFFFFFF; // stands for a byte that begins no valid sequence
+
+struct Gelesen {
+    char32_t Zeichen;
+    std::size_t Laenge;
+};
+
+// The code point that begins Text (not empty), or KeinZeichen and length 1.
+Gelesen ZeichenLesen(std::string_view Text) {
+    const auto Byte = [&Text](std::size_t i) { return static_cast<uint8_t>(Text[i]); };
+    constexpr Gelesen Ungueltig{KeinZeichen, 1};
+    for (const Sequenzart& A : Sequenzarten) {
+        if ((Byte(0) & A.Maske) != A.Marke) {
+            continue;
+        }
+        if (Text.size() < A.Laenge) {
+            return Ungueltig;
+        }
+        char32_t Zeichen = Byte(0) & static_cast<uint8_t>(~A.Maske);
+        for (std::size_t i = 1; i < A.Laenge; ++i) {
+            if ((Byte(i) & Folgemaske) != Folgemarke) {
+                return Ungueltig;
+            }
+            Zeichen = Zeichen << Folgebits | (Byte(i) & Folgewert);
+        }
+        if (Zeichen < A.Kleinster || Zeichen > GroessterCodepunkt ||
+            (Zeichen >= ErstesSurrogat && Zeichen <= LetztesSurrogat)) {
+            return Ungueltig;
+        }
+        return {Zeichen, A.Laenge};
+    }
+    return Ungueltig;
+}
+
+// Calls Zeichnen(glyph, pen) for each glyph of the text, the pen in
+// 1 / VorschubJePixel pixel from the text's start; returns the final pen.
+template <class F>
+Int128 Glyphenweise(std::string_view Text, const intern::Glyphensatz& Satz, F&& Zeichnen) {
+    Int128 Stift = 0; // 128 bits hold the advance of any text memory can hold
+    while (!Text.empty()) {
+        const Gelesen Z = ZeichenLesen(Text);
+        Text.remove_prefix(Z.Laenge);
+        if (const Glyphe* G = intern::GlypheFuer(Satz, Z.Zeichen)) {
+            Zeichnen(*G, Stift);
+            Stift += G->Vorschub;
+        }
+    }
+    return Stift;
+}
+
+uint32_t* Zeile(Bitmap& B, Int128 y) {
+    return B.Pixel.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(B.Breite);
 }
 
 } // namespace
 
-void TextAusgeben(Bitmap& B, Punkt Ort, std::string_view Utf8Text, Farbe Textfarbe) {
-    const QFont Schrift = Beschriftung();
-    const QFontMetrics Masse(Schrift);
-    const QString Text =
-        QString::fromUtf8(Utf8Text.data(), static_cast<qsizetype>(Utf8Text.size()));
-    const int64_t Breite = Masse.horizontalAdvance(Text);
-    const int64_t Hoehe = Masse.height();
-    // Only a cell that reaches into the bitmap is drawn; its corner then fits an int.
-    if (Ort.x >= B.Breite || Ort.y >= B.Hoehe || Ort.x <= -Breite || Ort.y <= -Hoehe) {
-        return;
+void TextAusgeben(Bitmap& B, Punkt Ort, std::string_view Utf8Text, Farbe Textfarbe,
+                  const intern::Glyphensatz& Satz) {
+    const Int128 Vorschub = Glyphenweise(Utf8Text, Satz, [](const Glyphe&, Int128) {});
+    const Int128 Breite = (Vorschub + intern::VorschubJePixel / 2) / intern::VorschubJePixel;
+
+    const uint32_t Zellenwert = intern::AlsPixel(B.Pinsel);
+    const Int128 xa = std::max<Int128>(Ort.x, 0);
+    const Int128 xe = std::min<Int128>(Ort.x + Breite, B.Breite);
+    const Int128 ya = std::max<Int128>(Ort.y, 0);
+    const Int128 ye = std::min<Int128>(static_cast<Int128>(Ort.y) + Satz.Zellenhoehe, B.Hoehe);
+    for (Int128 y = ya; y < ye && xa < xe; ++y) {
+        std::fill(Zeile(B, y) + static_cast<std::ptrdiff_t>(xa),
+                  Zeile(B, y) + static_cast<std::ptrdiff_t>(xe), Zellenwert);
     }
-    QImage Bild(reinterpret_cast<uchar*>(B.Pixel.data()), B.Breite, B.Hoehe,
-                static_cast<qsizetype>(B.Breite) * static_cast<qsizetype>(sizeof(uint32_t)),
-                QImage::Format_RGB32);
-    QPainter Maler(&Bild);
-    const int x = static_cast<int>(Ort.x);
-    const int y = static_cast<int>(Ort.y);
-    Maler.fillRect(x, y, static_cast<int>(Breite), static_cast<int>(Hoehe), AlsQColor(B.Pinsel));
-    Maler.setFont(Schrift);
-    Maler.setPen(AlsQColor(Textfarbe));
-    Maler.drawText(x, y + Masse.ascent(), Text);
+
+    const uint32_t Textwert = intern::AlsPixel(Textfarbe);
+    const Int128 Grundlinie = static_cast<Int128>(Ort.y) + Satz.Oberlaenge;
+    Glyphenweise(Utf8Text, Satz, [&](const Glyphe& G, Int128 Stift) {
+        const Int128 x0 = Ort.x + Stift / intern::VorschubJePixel + G.Links;
+        const Int128 y0 = Grundlinie + G.Oben;
+        const Int128 ca = std::max<Int128>(-x0, 0);
+        const Int128 ce = std::min<Int128>(B.Breite - x0, G.Breite);
+        const Int128 ra = std::max<Int128>(-y0, 0);
+        const Int128 re = std::min<Int128>(B.Hoehe - y0, G.Hoehe);
+        for (Int128 r = ra; r < re; ++r) {
+            const uint32_t Bits = Satz.Zeilen[G.ErsteZeile + static_cast<uint32_t>(r)];
+            uint32_t* Ziel = Zeile(B, y0 + r);
+            for (Int128 c = ca; c < ce; ++c) {
+                if ((Bits >> (G.Breite - 1 - static_cast<int32_t>(c)) & 1U) != 0) {
+                    Ziel[static_cast<std::size_t>(x0 + c)] = Textwert;
+                }
+            }
+        }
+    });
 }
 
 } // namespace umbrix

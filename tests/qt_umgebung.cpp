@@ -1,5 +1,6 @@
-// Text on bitmaps needs a QGuiApplication; this environment gives every test
-// binary that links it one, on the offscreen platform unless told otherwise.
+// Fonts and painting with Qt need a QGuiApplication; this environment gives
+// every test binary that links it one, on the offscreen platform unless told
+// otherwise.
 #include <QGuiApplication>
 
 #include <gtest/gtest.h>

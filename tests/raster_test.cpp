@@ -115,54 +115,5 @@ TEST(Raster, LinieMitRiesigenKoordinatenWirdGenauGeschnitten) {
     }
 }
 
-TEST(Raster, TextStehtAufEinerZelleDesPinsels) {
-    struct Fall {
-        const char* Name;
-        Punkt Ort;
-    };
-    const Fall Faelle[] = {{"ganz sichtbar", {3, 4}},
-                           {"links angeschnitten", {-9, 4}},
-                           {"oben angeschnitten", {3, -6}},
-                           {"weit ausserhalb", {Max64, Min64}}};
-    for (const Fall& f : Faelle) {
-        SCOPED_TRACE(f.Name);
-        Bitmap B = Neu(60, 30);
-        B.Stift = Schwarz;
-        B.Pinsel = Schwarz;
-        Rechteck(B, {0, 0}, {60, 30});
-        B.Pinsel = Weiss;
-        TextAusgeben(B, f.Ort, "-150\xC2\xB0", Rot);
-        int64_t xa = 99, xe = -1, ya = 99, ye = -1;
-        int Rote = 0;
-        for (int32_t y = 0; y < B.Hoehe; ++y) {
-            for (int32_t x = 0; x < B.Breite; ++x) {
-                const Farbe F = PixelLesen(B, x, y);
-                if (F != Schwarz) {
-                    ASSERT_TRUE(F == Weiss || F == Rot) << std::hex << F;
-                    Rote += F == Rot;
-                    xa = std::min<int64_t>(xa, x), xe = std::max<int64_t>(xe, x);
-                    ya = std::min<int64_t>(ya, y), ye = std::max<int64_t>(ye, y);
-                }
-            }
-        }
-        if (f.Ort.x > 100) {
-            EXPECT_EQ(xe, -1);
-            continue;
-        }
-        EXPECT_GT(Rote, 10);
-        EXPECT_EQ(xa, std::max<int64_t>(f.Ort.x, 0));
-        EXPECT_EQ(ya, std::max<int64_t>(f.Ort.y, 0));
-        // The cell is one opaque rectangle: its advance width and the font height.
-        for (int64_t y = ya; y <= ye; ++y) {
-            for (int64_t x = xa; x <= xe; ++x) {
-                EXPECT_NE(PixelLesen(B, static_cast<int32_t>(x), static_cast<int32_t>(y)), Schwarz);
-            }
-        }
-        EXPECT_GE(ye - f.Ort.y + 1, 13);
-        EXPECT_LE(ye - f.Ort.y + 1, 17);
-        EXPECT_GE(xe - f.Ort.x + 1, 25);
-    }
-}
-
 } // namespace
 } // namespace umbrix

@@ -27,11 +27,7 @@ for Ziel in "${Ziele[@]}"; do
     mkdir -p "$Korpus" "$Funde"
     cp -n tests/fuzz/"$Ziel"/* "$Korpus"/
     Protokoll="$Bau/$Ziel.log"
-    # The frame target starts Qt, whose font caches live as long as the
-    # process; leaks are checked in the other targets.
-    Lecks=1
-    [ "$Ziel" != bild ] || Lecks=0
-    if ASAN_OPTIONS="detect_leaks=$Lecks:${ASAN_OPTIONS:-}" "$Bau/tests/fuzz/${Ziel}_fuzz" -max_total_time="$Sekunden" -print_final_stats=1 \
+    if ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" "$Bau/tests/fuzz/${Ziel}_fuzz" -max_total_time="$Sekunden" -print_final_stats=1 \
         -artifact_prefix="$Funde/" -max_len=4096 "$Korpus" > "$Protokoll" 2>&1; then
         Laeufe="$(grep -m1 'stat::number_of_executed_units' "$Protokoll" | awk '{print $2}')"
         echo "fuzz $Ziel: ${Laeufe:-?} executions in ${Sekunden} s, no crash"

@@ -12,8 +12,6 @@
 #include "map/kueste.h"
 #include "sky/fehler.h"
 
-#include <QGuiApplication>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -84,12 +82,6 @@ bool Zeichnen(std::optional<umbrix::Basiskarte>& Karte, umbrix::Bild& B,
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication Anwendung(*argc, *argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     if (Groesse < Kopflaenge) {
         return 0;
@@ -100,8 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     const uint8_t Schalter = Daten[2];
     A.Skala = SkalaAnfang + Daten[3] * SkalaSchritt;
     A.GradNetz = (Schalter & 4) != 0;
-    std::string_view Rest(reinterpret_cast<const char*>(Daten + Kopflaenge),
-                          Groesse - Kopflaenge);
+    std::string_view Rest(reinterpret_cast<const char*>(Daten + Kopflaenge), Groesse - Kopflaenge);
     umbrix::Bildvorgabe& V = A.Vorgabe;
     V.Jahr = static_cast<uint16_t>(Daten[4] | Daten[5] << 8);
     V.Sommerzeit = (Schalter & 1) != 0;
