@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,6 +143,43 @@ TEST(Karte, BeschriftungenAufWeissenZellen) {
     EXPECT_NE(PixelLesen(Klein, 8, 74), Silber);
     EXPECT_NE(PixelLesen(Klein, 52, 80), Silber);
     EXPECT_EQ(PixelLesen(Klein, 52, 88), Silber);
+}
+
+// At a scale of r the labels come from the glyph set of their height at 96 r
+// pixels per inch and keep offsets of 2 r and 25 r pixels, rounded.
+TEST(Karte, BeschriftungenWachsenMitDerSkala) {
+    struct Fall {
+        double Skala;
+        int32_t Abstand, Unten, Hoehe; // offsets and glyph set height in device pixels
+    };
+    for (const Fall& f :
+         {Fall{1, 2, 25, 13}, Fall{1.5, 2, 38, 20}, Fall{2, 4, 50, 27}, Fall{4, 8, 100, 53}}) {
+        SCOPED_TRACE(f.Skala);
+        const auto W = static_cast<int32_t>(1036 * f.Skala);
+        const auto H = static_cast<int32_t>(633 * f.Skala);
+        std::optional<Basiskarte> Karte;
+        KarteAufbauen(Karte, W, H, f.Skala, true, {});
+        const Bitmap& K = Karte->Bild;
+        const Geometrie G = GeometrieBerechnen(W, H);
+        // The red of the 0 degree labels, at the bottom and on the left.
+        for (const Punkt Ecke :
+             {Punkt{G.cx + f.Abstand, H - f.Unten}, Punkt{f.Abstand, G.cy + f.Abstand}}) {
+            int64_t x0 = W, y0 = H, x1 = -1, y1 = -1;
+            for (int64_t y = Ecke.y - 20; y < Ecke.y + 2 * f.Hoehe; ++y) {
+                for (int64_t x = std::max<int64_t>(Ecke.x - 20, 0); x < Ecke.x + 2 * f.Hoehe; ++x) {
+                    if (PixelLesen(K, static_cast<int32_t>(x), static_cast<int32_t>(y)) == Rot) {
+                        x0 = std::min(x0, x), y0 = std::min(y0, y);
+                        x1 = std::max(x1, x), y1 = std::max(y1, y);
+                    }
+                }
+            }
+            EXPECT_GE(x0, Ecke.x);
+            EXPECT_GE(y0, Ecke.y);
+            // The digit 0 stands about three quarters of the font's height.
+            EXPECT_GE(y1 - y0 + 1, f.Hoehe * 6 / 10);
+            EXPECT_LE(y1 - y0 + 1, f.Hoehe * 9 / 10);
+        }
+    }
 }
 
 TEST(Karte, OhneGradnetzNurKuestenAufWeiss) {
