@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
+#include <QtMath>
 
 #include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -43,6 +46,23 @@ void Warten(int Millisekunden) {
 double Median(std::vector<double> Werte) {
     std::sort(Werte.begin(), Werte.end());
     return Werte[Werte.size() / 2];
+}
+
+// The baseline: one copy of a frame of the paint area's device pixels, in ms
+// (median of many).
+double KopieMillisekunden(std::size_t Pixel) {
+    constexpr int Wiederholungen = 301;
+    std::vector<uint32_t> Quelle(Pixel, 0xFFFFFFFF);
+    std::vector<uint32_t> Ziel(Pixel);
+    std::vector<double> Zeiten;
+    for (int i = 0; i < Wiederholungen; ++i) {
+        QElapsedTimer Uhr;
+        Uhr.start();
+        std::memcpy(Ziel.data(), Quelle.data(), Pixel * sizeof(uint32_t));
+        asm volatile("" : : "r"(Ziel.data()) : "memory");
+        Zeiten.push_back(static_cast<double>(Uhr.nsecsElapsed()) / 1e6);
+    }
+    return Median(Zeiten);
 }
 
 } // namespace
@@ -78,12 +98,17 @@ int main(int argc, char** argv) {
     const double Sekunden = static_cast<double>(Uhr.nsecsElapsed()) / 1e9;
     const double Cpu = Prozesszeit() - CpuVorher;
 
-    std::printf("paint area                 %d x %d\n", Fenster.Paintbox1->width(),
-                Fenster.Paintbox1->height());
+    const qreal Verhaeltnis = Fenster.Paintbox1->devicePixelRatioF();
+    const int Breite = qCeil(Fenster.Paintbox1->width() * Verhaeltnis);
+    const int Hoehe = qCeil(Fenster.Paintbox1->height() * Verhaeltnis);
+    std::printf("paint area                 %d x %d, %d x %d device pixels\n",
+                Fenster.Paintbox1->width(), Fenster.Paintbox1->height(), Breite, Hoehe);
     std::printf("resize (median of %d)      %.2f ms\n", Groessenwechsel, Median(Zeiten));
     std::printf("simulation steps           %ld in %.2f s = %.1f steps/s\n", Schritte, Sekunden,
                 static_cast<double>(Schritte) / Sekunden);
     std::printf("CPU time per step          %.3f ms\n", Cpu * 1e3 / static_cast<double>(Schritte));
     std::printf("CPU load while simulating  %.1f %% of one core\n", 100 * Cpu / Sekunden);
+    std::printf("baseline: one frame copy   %.3f ms\n",
+                KopieMillisekunden(static_cast<std::size_t>(Breite) * Hoehe));
     return 0;
 }

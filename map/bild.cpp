@@ -93,7 +93,8 @@ constexpr uint32_t Tagmaske = 0xFFFFFFFF; // the white overlay keeps every bit
 constexpr std::size_t Cachegrenze = std::size_t{8} << 20;
 
 // Ziel[i] = Quelle[i] & Maske for n pixels.
-void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske, bool Vorbei) {
+UMBRIX_NUR_PIXEL void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske,
+                                bool Vorbei) {
     int32_t i = 0;
     if (Vorbei) {
         for (; i < n && reinterpret_cast<uintptr_t>(Ziel + i) % sizeof(__m128i) != 0; ++i) {
@@ -148,7 +149,7 @@ public:
         Spalten = (W + Kachelseite - 1) / Kachelseite;
         Markiert.assign(static_cast<std::size_t>(Spalten) *
                             static_cast<std::size_t>((H + Kachelseite - 1) / Kachelseite),
-                        false);
+                        0);
     }
 
     // Columns a .. b - 1 of row y were written.
@@ -159,7 +160,7 @@ public:
         const std::size_t Zeile = static_cast<std::size_t>(y / Kachelseite * Spalten);
         std::fill(Markiert.begin() + static_cast<std::ptrdiff_t>(Zeile) + a / Kachelseite,
                   Markiert.begin() + static_cast<std::ptrdiff_t>(Zeile) + (b - 1) / Kachelseite + 1,
-                  true);
+                  1);
     }
 
     // The marked tiles, runs in a row of tiles joined, clipped to the frame.
@@ -169,12 +170,12 @@ public:
         for (int32_t z = 0; z < Zeilen; ++z) {
             const auto Reihe = Markiert.begin() + static_cast<std::ptrdiff_t>(z) * Spalten;
             for (int32_t s = 0; s < Spalten;) {
-                if (!Reihe[s]) {
+                if (Reihe[s] == 0) {
                     ++s;
                     continue;
                 }
                 const int32_t Anfang = s;
-                while (s < Spalten && Reihe[s]) {
+                while (s < Spalten && Reihe[s] != 0) {
                     ++s;
                 }
                 Ergebnis.push_back({Anfang * Kachelseite, z * Kachelseite,
@@ -187,7 +188,7 @@ public:
 private:
     static constexpr int32_t Kachelseite = 16;
     int32_t Breite = 0, Hoehe = 0, Spalten = 0;
-    std::vector<bool> Markiert;
+    std::vector<uint8_t> Markiert; // one flag per tile, rows of tiles one after another
 };
 
 } // namespace

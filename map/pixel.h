@@ -5,6 +5,14 @@
 #include <cstdint>
 
 // Pixel words: a colour 0x00BBGGRR is held as Qt's RGB32 word 0xFFRRGGBB.
+// Marks a loop that only moves pixels: a coverage-guided fuzzer learns nothing
+// from its comparisons, and instrumenting them would make most of its time.
+#if defined(__clang__)
+#define UMBRIX_NUR_PIXEL __attribute__((no_sanitize("coverage")))
+#else
+#define UMBRIX_NUR_PIXEL
+#endif
+
 namespace umbrix::intern {
 
 inline constexpr uint32_t Deckend = 0xFF000000; // alpha byte of every stored pixel
