@@ -1,7 +1,7 @@
 #include "map/kueste.h"
 
 #include "notation/zahltext.h"
-#include "sky/fehler.h"
+#include "notation/zitat.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -16,16 +16,26 @@ constexpr char Blank = ' ';
 constexpr char Wagenruecklauf = '\r';
 constexpr char Zeilenvorschub = '\n';
 constexpr char Textende = '\0';
+constexpr std::string_view Bytereihenfolgemarke = "\xEF\xBB\xBF";
+
+// The line number of an error that is about the whole file or a lone line.
+constexpr int64_t OhneZeile = 0;
 
 constexpr std::string_view DateiNichtZuOeffnen = "Cannot open file ";
 constexpr const char* KeineZeilen = "List index out of bounds (0)";
 constexpr std::string_view KeinGanzzahlwert = "' is not a valid integer value";
 constexpr std::string_view KeinGleitkommawert = "' is not a valid floating point value";
 
-Fehler Feldfehler(std::string_view Feld, std::string_view Grund) {
+Kuestenfehler Feldfehler(std::string_view Feld, std::string_view Grund, int64_t Nummer) {
     std::string Text = "'";
-    Text.append(Feld).append(Grund);
-    return Fehler(Text);
+    Text.append(Zitieren(Feld)).append(Grund);
+    return Kuestenfehler(Text, Nummer);
+}
+
+Kuestenfehler ZuVieleZeilen() {
+    return Kuestenfehler("Coastline file has more than " + std::to_string(KuestenHoechstzahl) +
+                             " points",
+                         OhneZeile);
 }
 
 // Takes the text before the first blank off the front of Zeile, and the blank
@@ -40,7 +50,7 @@ std::string_view FeldAbtrennen(std::string_view& Zeile) {
     return Feld;
 }
 
-double KoordinateLesen(std::string_view Feld) {
+double KoordinateLesen(std::string_view Feld, int64_t Nummer) {
     // An empty field or a lone sign stands for 0: lines such as "45.5 1"
     // leave the longitude out.
     if (Feld.empty() || Feld == "+" || Feld == "-") {
@@ -48,21 +58,62 @@ double KoordinateLesen(std::string_view Feld) {
     }
     const auto Wert = DezimalzahlLesen(Feld);
     if (!Wert) {
-        throw Feldfehler(Feld, KeinGleitkommawert);
+        throw Feldfehler(Feld, KeinGleitkommawert, Nummer);
     }
     return *Wert;
 }
 
 // Each output is stored as soon as its field is read, so a failing field
-// leaves itself and the outputs after it as they were.
-void FelderZerlegen(std::string_view Zeile, double& Breite, double& Laenge, int32_t& Stift) {
-    Breite = KoordinateLesen(FeldAbtrennen(Zeile));
-    Laenge = KoordinateLesen(FeldAbtrennen(Zeile));
+// leaves itself and the outputs after it as they were. Nummer is the line's
+// number for the error.
+void FelderZerlegen(std::string_view Zeile, int64_t Nummer, double& Breite, double& Laenge,
+                    int32_t& Stift) {
+    Breite = KoordinateLesen(FeldAbtrennen(Zeile), Nummer);
+    Laenge = KoordinateLesen(FeldAbtrennen(Zeile), Nummer);
     const auto Wert = GanzzahlLesen(Zeile);
     if (!Wert) {
-        throw Feldfehler(Zeile, KeinGanzzahlwert);
+        throw Feldfehler(Zeile, KeinGanzzahlwert, Nummer);
     }
     Stift = *Wert;
+}
+
+// A line ends at CR or LF; then one CR and after it one LF are skipped, so
+// CR LF is one break and a break at the very end adds no line.
+std::string_view ZeileAbtrennen(std::string_view& Text) {
+    std::size_t i = 0;
+    while (i < Text.size() && Text[i] != Wagenruecklauf && Text[i] != Zeilenvorschub) {
+        ++i;
+    }
+    const std::string_view Zeile = Text.substr(0, i);
+    if (i < Text.size() && Text[i] == Wagenruecklauf) {
+        ++i;
+    }
+    if (i < Text.size() && Text[i] == Zeilenvorschub) {
+        ++i;
+    }
+    Text.remove_prefix(i);
+    return Zeile;
+}
+
+// The number of lines ZeileAbtrennen takes off Text, counted without splitting
+// it: every CR ends a line, and so does every LF that does not follow a CR;
+// text after the last break is one more line. The loop has no branch, so the
+// compiler vectorises it: it runs over the whole file before any line is read.
+std::size_t ZeilenZaehlen(std::string_view Text) {
+    if (Text.empty()) {
+        return 0;
+    }
+    const char* Zeichen = Text.data();
+    std::size_t Umbrueche =
+        Text.front() == Wagenruecklauf || Text.front() == Zeilenvorschub ? 1 : 0;
+    for (std::size_t i = 1; i < Text.size(); ++i) {
+        const bool Cr = Zeichen[i] == Wagenruecklauf;
+        const bool Lf = Zeichen[i] == Zeilenvorschub;
+        const bool NachCr = Zeichen[i - 1] == Wagenruecklauf;
+        Umbrueche += static_cast<std::size_t>(Cr | (Lf & !NachCr));
+    }
+    const bool OhneSchluss = Text.back() != Wagenruecklauf && Text.back() != Zeilenvorschub;
+    return Umbrueche + (OhneSchluss ? 1 : 0);
 }
 
 class Dateideskriptor {
@@ -83,7 +134,8 @@ private:
 
 // The whole content of the regular file Datei, read at once.
 std::string DateiLesen(const std::string& Datei) {
-    const Fehler NichtZuOeffnen(std::string(DateiNichtZuOeffnen) + Datei);
+    const Kuestenfehler NichtZuOeffnen(std::string(DateiNichtZuOeffnen) + Zitieren(Datei),
+                                       OhneZeile);
     if (Datei.find(Textende) != std::string::npos) {
         throw NichtZuOeffnen;
     }
@@ -128,7 +180,7 @@ std::string DateiLesen(const std::string& Datei) {
 } // namespace
 
 void ZeileZerlegen(std::string Zeile, double& Breite, double& Laenge, int32_t& Stift) {
-    FelderZerlegen(Zeile, Breite, Laenge, Stift);
+    FelderZerlegen(Zeile, OhneZeile, Breite, Laenge, Stift);
 }
 
 void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
@@ -138,37 +190,32 @@ void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
     }
     const std::string Inhalt = DateiLesen(Datei);
 
-    // A NUL byte ends the whole text.
-    const std::string_view Text = std::string_view(Inhalt).substr(0, Inhalt.find(Textende));
-    if (Text.empty()) {
-        throw Fehler(KeineZeilen);
+    // A NUL byte ends the whole text; a byte-order mark before the first line
+    // is no part of it.
+    std::string_view Text = std::string_view(Inhalt).substr(0, Inhalt.find(Textende));
+    if (Text.starts_with(Bytereihenfolgemarke)) {
+        Text.remove_prefix(Bytereihenfolgemarke.size());
     }
 
-    // A line ends at CR or LF; then one CR and after it one LF are skipped,
-    // so CR LF is one break and a break at the very end adds no line.
-    std::size_t Anzahl = 0;
-    std::size_t i = 0;
-    while (i < Text.size()) {
-        const std::size_t Anfang = i;
-        while (i < Text.size() && Text[i] != Wagenruecklauf && Text[i] != Zeilenvorschub) {
-            ++i;
-        }
-        const std::string_view Zeile = Text.substr(Anfang, i - Anfang);
-        if (i < Text.size() && Text[i] == Wagenruecklauf) {
-            ++i;
-        }
-        if (i < Text.size() && Text[i] == Zeilenvorschub) {
-            ++i;
-        }
+    // The lines are counted before any is read, so an over-long file changes
+    // nothing and the array grows once, to exactly the size it needs: record
+    // 0 is reserved.
+    const std::size_t Anzahl = ZeilenZaehlen(Text);
+    if (Anzahl == 0) {
+        throw Kuestenfehler(KeineZeilen, OhneZeile);
+    }
+    if (Anzahl > KuestenHoechstzahl) {
+        throw ZuVieleZeilen();
+    }
+    if (Kueste.size() <= Anzahl) {
+        Kueste.reserve(Anzahl + 1);
+        Kueste.resize(Anzahl + 1);
+    }
 
-        ++Anzahl;
-        // Record 0 is reserved, so a file of more lines than the array has
-        // records grows the array.
-        if (Anzahl == Kueste.size()) {
-            Kueste.resize(Anzahl + 1);
-        }
-        KuestenPunkt& Punkt = Kueste[Anzahl];
-        FelderZerlegen(Zeile, Punkt.Breite, Punkt.Laenge, Punkt.Stift);
+    for (std::size_t k = 1; k <= Anzahl; ++k) {
+        KuestenPunkt& Punkt = Kueste[k];
+        FelderZerlegen(ZeileAbtrennen(Text), static_cast<int64_t>(k), Punkt.Breite, Punkt.Laenge,
+                       Punkt.Stift);
     }
     KuestenAnzahl = static_cast<int32_t>(Anzahl);
 }

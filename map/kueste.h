@@ -30,16 +30,30 @@ public:
 // The array always has at least this many records; record 0 stays all zero.
 inline constexpr std::size_t KuestenMindestlaenge = 32000;
 
+// The most points a coastline file may have: hundreds of times what a map at
+// screen size can show (the shipped file has some 32000), and few enough that
+// their records take at most 240 MB.
+inline constexpr std::size_t KuestenHoechstzahl = 10000000;
+
 // Splits one line into its three fields and stores them in this order:
-// Breite, Laenge, Stift. A field that fails its rule throws Fehler and leaves
-// that output and those after it untouched.
+// Breite, Laenge, Stift. A field that fails its rule throws Kuestenfehler
+// (Zeile 0: the line alone has no number) and leaves that output and those
+// after it untouched. A field quoted in the message goes through Zitieren.
 void ZeileZerlegen(std::string Zeile, double& Breite, double& Laenge, int32_t& Stift);
 
 // Reads the whole file Datei into Kueste: line k into record k, KuestenAnzahl
-// the number of lines. Kueste is sized to at least KuestenMindestlaenge before
-// the file is opened and grows when the file has more lines than it has
-// records after record 0. On failure throws Fehler; KuestenAnzahl keeps its
-// value and the records before the failing line hold the new values.
+// the number of lines. A UTF-8 byte-order mark at the very start is skipped;
+// a NUL byte ends the text. Kueste is sized to at least KuestenMindestlaenge
+// before the file is opened. A file with as many lines as Kueste has records,
+// or more, grows it once, before any line is read, to exactly one record per
+// line besides record 0; Kueste never shrinks. On failure throws Kuestenfehler
+// (the file name in its message quoted with Zitieren) and KuestenAnzahl keeps
+// its value:
+// - a file that cannot be read, has no line or has more than
+//   KuestenHoechstzahl lines (Zeile 0) leaves Kueste as it was;
+// - a line that fails to split (Zeile its number) leaves Kueste grown, the
+//   records before that line with their new values and its own record as
+//   ZeileZerlegen leaves its outputs.
 void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
                  const std::string& Datei = "erde2.000");
 

@@ -15,13 +15,15 @@ constexpr char32_t Loeschen = 0x7F;
 constexpr char32_t C1Anfang = 0x80;
 constexpr char32_t C1Ende = 0x9F;
 
-// Characters that change the order or the lines of what a terminal shows.
-constexpr std::array<std::pair<char32_t, char32_t>, 5> Steuerbereiche{{
+// Characters that change the order or the lines of what a terminal shows, or
+// take no room at all.
+constexpr std::array<std::pair<char32_t, char32_t>, 6> Steuerbereiche{{
     {0x061C, 0x061C}, // Arabic letter mark
-    {0x200E, 0x200F}, // left-to-right and right-to-left marks
+    {0x200B, 0x200F}, // zero-width characters, left-to-right and right-to-left marks
     {0x2028, 0x2029}, // line and paragraph separators
     {0x202A, 0x202E}, // embeddings and overrides
     {0x2066, 0x2069}, // isolates
+    {0xFEFF, 0xFEFF}, // zero-width no-break space, the byte-order mark
 }};
 
 bool Unsichtbar(char32_t Zeichen) {

@@ -14,7 +14,8 @@ inline constexpr std::size_t ZitatLaenge = 200;
 
 // Text that is valid UTF-8 and prints stays as it is. Control characters (C0,
 // DEL, C1), characters that reorder or separate lines (bidirectional controls,
-// line and paragraph separators) and bytes that are not part of valid UTF-8
+// line and paragraph separators), characters of no width (the byte-order mark
+// among them) and bytes that are not part of valid UTF-8
 // are written as \xNN, byte by byte. After Hoechstlaenge characters (an
 // invalid byte counts as one) the rest is left out and "..." stands for it.
 // Reads no further into Text than it writes.

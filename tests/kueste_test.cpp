@@ -1,11 +1,13 @@
 #include "map/kueste.h"
 
+#include "notation/zitat.h"
 #include "sky/fehler.h"
 
 #include "fehlermeldung.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fcntl.h>
@@ -57,6 +59,46 @@ void ErzeugteDateiSchreiben(const std::string& Pfad, int Zeilen) {
     }
 }
 
+void DateiSchreiben(const std::string& Pfad, std::string_view Inhalt) {
+    std::ofstream Aus(Pfad, std::ios::binary);
+    Aus.write(Inhalt.data(), static_cast<std::streamsize>(Inhalt.size()));
+}
+
+// What a failing call reports: the message and the line of the Kuestenfehler
+// it throws. Any other exception fails the test.
+struct Ausgang {
+    std::string Meldung;
+    int64_t Zeile;
+    bool operator==(const Ausgang&) const = default;
+};
+
+void PrintTo(const Ausgang& a, std::ostream* os) {
+    *os << "line " << a.Zeile << ": " << testing::PrintToString(a.Meldung);
+}
+
+template <typename F> Ausgang Fehlerausgang(F&& Aufruf) {
+    try {
+        Aufruf();
+    } catch (const Kuestenfehler& e) {
+        return {e.what(), e.Zeile};
+    }
+    return {"(no error)", -1};
+}
+
+const std::string Bom = "\xEF\xBB\xBF";
+
+// The message about a field shown as Zitat that is not a number of Art.
+std::string Feldmeldung(std::string_view Zitat, std::string_view Art) {
+    std::string Text = "'";
+    Text.append(Zitat).append("' is not a valid ").append(Art).append(" value");
+    return Text;
+}
+
+// The text Zitieren makes of a field of ZitatLaenge digits or more.
+std::string Gekuerzt(const std::string& Feld) {
+    return Feld.substr(0, ZitatLaenge).append("...");
+}
+
 // --- Splitting one line -----------------------------------------------------
 
 TEST(ZeileZerlegen, GueltigeZeilen) {
@@ -105,7 +147,7 @@ TEST(ZeileZerlegen, FehlerNenntDasFeldUndLaesstDieRestlichenWerte) {
              {"10 20   ", "'  ' is not a valid integer value", {10, 20, S}},
              {"10 20 2147483648", "'2147483648' is not a valid integer value", {10, 20, S}},
              {"10 20 -$1", "'-$1' is not a valid integer value", {10, 20, S}},
-             {"10\t20\t1", "'10\t20\t1' is not a valid integer value", {0, 0, S}},
+             {"10\t20\t1", "'10\\x0920\\x091' is not a valid integer value", {0, 0, S}},
              {" 10 20 1", "'20 1' is not a valid integer value", {0, 10, S}},
              {"10  20 1", "'20 1' is not a valid integer value", {10, 0, S}},
              {"10 12,5 1", "'12,5' is not a valid floating point value", {10, L, S}},
@@ -116,9 +158,39 @@ TEST(ZeileZerlegen, FehlerNenntDasFeldUndLaesstDieRestlichenWerte) {
              {"-1e400 20 1", "'-1e400' is not a valid floating point value", {B, L, S}},
          }) {
         KuestenPunkt p{B, L, S};
-        EXPECT_EQ(Meldung([&] { ZeileZerlegen(f.Zeile, p.Breite, p.Laenge, p.Stift); }), f.Meldung)
+        // A lone line has no number.
+        EXPECT_EQ(Fehlerausgang([&] { ZeileZerlegen(f.Zeile, p.Breite, p.Laenge, p.Stift); }),
+                  (Ausgang{f.Meldung, 0}))
             << '"' << f.Zeile << '"';
         EXPECT_EQ(p, f.Danach) << '"' << f.Zeile << '"';
+    }
+}
+
+// A field in a message never brings control bytes or invalid UTF-8 to the
+// terminal, and a huge one is cut.
+TEST(ZeileZerlegen, FeldImTextZitiert) {
+    const std::string Riesig(1000000, '9');
+    struct Fall {
+        const char* Name;
+        std::string Zeile;
+        std::string Meldung;
+    };
+    const Fall Faelle[] = {
+        {"ESC and BEL", "10 20 \x1B]0;x\x07", "'\\x1B]0;x\\x07' is not a valid integer value"},
+        {"NUL", std::string("1\0 20 1", 7), "'1\\x00' is not a valid floating point value"},
+        {"CSI as a C1 character",
+         "10 \xC2\x9B"
+         "2J 1",
+         "'\\xC2\\x9B2J' is not a valid floating point value"},
+        {"invalid UTF-8", "10 20 \xFF\xC0", "'\\xFF\\xC0' is not a valid integer value"},
+        {"printable UTF-8 stays", "10 20 \xC3\x9C", "'\xC3\x9C' is not a valid integer value"},
+        {"huge field", "10 20 " + Riesig, Feldmeldung(Gekuerzt(Riesig), "integer")},
+    };
+    for (const Fall& f : Faelle) {
+        double B = 0, L = 0;
+        int32_t S = 0;
+        EXPECT_EQ(Fehlerausgang([&] { ZeileZerlegen(f.Zeile, B, L, S); }), (Ausgang{f.Meldung, 0}))
+            << f.Name;
     }
 }
 
@@ -139,6 +211,16 @@ TEST(KuesteLaden, ZeilenumbruecheGebenDieselbenPunkte) {
         }
         EXPECT_EQ(Kueste[4], Null) << Datei;
     }
+}
+
+// A byte-order mark before the first line is no part of it.
+TEST(KuesteLaden, BytereihenfolgemarkeAmAnfang) {
+    std::vector<KuestenPunkt> Ohne, Mit;
+    int32_t AnzahlOhne = 0, AnzahlMit = 0;
+    KuesteLaden(Ohne, AnzahlOhne, "lf.000");
+    KuesteLaden(Mit, AnzahlMit, "bom.000");
+    EXPECT_EQ(AnzahlMit, 3);
+    EXPECT_EQ(Mit, Ohne);
 }
 
 TEST(KuesteLaden, ZweimalGeladenGleich) {
@@ -174,38 +256,60 @@ TEST(KuesteLaden, FehlendeDateiBeimErstenLauf) {
 }
 
 // Every failure keeps the count of the run before, and the records of the
-// lines before the failing one hold their new values.
+// lines before the failing one hold their new values. A failure about the
+// whole file has line 0, one in a line carries that line's number.
 TEST(KuesteLaden, FehlerLassenDieAnzahlDesVorigenLaufs) {
     struct Fall {
         std::string Datei;
         std::string Meldung;
+        int64_t Zeile;
         std::vector<KuestenPunkt> Punkte1Bis3; // records 1 to 3 afterwards
     };
+    const std::vector<KuestenPunkt> Unveraendert(std::begin(DreiZeilen), std::end(DreiZeilen));
     const Fall Faelle[] = {
-        {"fehlt.000", "Cannot open file fehlt.000", {DreiZeilen[0], DreiZeilen[1], DreiZeilen[2]}},
-        {".", "Cannot open file .", {DreiZeilen[0], DreiZeilen[1], DreiZeilen[2]}},
-        {"leer.000", "List index out of bounds (0)", {DreiZeilen[0], DreiZeilen[1], DreiZeilen[2]}},
-        {"nul_anfang.000",
-         "List index out of bounds (0)",
-         {DreiZeilen[0], DreiZeilen[1], DreiZeilen[2]}},
+        {"fehlt.000", "Cannot open file fehlt.000", 0, Unveraendert},
+        {".", "Cannot open file .", 0, Unveraendert},
+        {"leer.000", "List index out of bounds (0)", 0, Unveraendert},
+        {"nul_anfang.000", "List index out of bounds (0)", 0, Unveraendert},
+        {"bom_allein.000", "List index out of bounds (0)", 0, Unveraendert},
         {"leerzeile.000",
          "'' is not a valid integer value",
+         3,
          {DreiZeilen[0], DreiZeilen[1], {0, 0, DreiZeilen[2].Stift}}},
         {"lf_cr.000",
          "'' is not a valid integer value",
+         2,
          {DreiZeilen[0], {0, 0, DreiZeilen[1].Stift}, DreiZeilen[2]}},
         {"stift_fehler.000",
          "'x' is not a valid integer value",
+         2,
          {{1, 2, 0}, {3, 4, DreiZeilen[1].Stift}, DreiZeilen[2]}},
         {"laenge_fehler.000",
          "'4,5' is not a valid floating point value",
+         2,
          {{1, 2, 0}, {3, DreiZeilen[1].Laenge, DreiZeilen[1].Stift}, DreiZeilen[2]}},
+        // Lines ended by CR LF, CR and LF are numbered alike.
+        {"gemischt_fehler.000",
+         "'x' is not a valid integer value",
+         4,
+         {{1, 2, 0}, {3, 4, 1}, {5, 6, 1}}},
+        {"steuerzeichen.000",
+         "'\\x1B]0;x\\x07' is not a valid floating point value",
+         2,
+         {{1, 2, 0}, {3, DreiZeilen[1].Laenge, DreiZeilen[1].Stift}, DreiZeilen[2]}},
+        // Only the very start may carry the mark; elsewhere it is part of a
+        // field. Half a mark is no mark.
+        {"bom_zeile2.000", Feldmeldung(Zitieren(Bom + "54.75"), "floating point"), 2, Unveraendert},
+        {"bom_doppelt.000", Feldmeldung(Zitieren(Bom + "1"), "floating point"), 1, Unveraendert},
+        {"bom_halb.000", "'\\xEF\\xBB1' is not a valid floating point value", 1, Unveraendert},
     };
     for (const Fall& f : Faelle) {
         std::vector<KuestenPunkt> Kueste;
         int32_t Anzahl = 0;
         KuesteLaden(Kueste, Anzahl, "lf.000");
-        EXPECT_EQ(Meldung([&] { KuesteLaden(Kueste, Anzahl, f.Datei); }), f.Meldung) << f.Datei;
+        EXPECT_EQ(Fehlerausgang([&] { KuesteLaden(Kueste, Anzahl, f.Datei); }),
+                  (Ausgang{f.Meldung, f.Zeile}))
+            << f.Datei;
         EXPECT_EQ(Anzahl, 3) << f.Datei;
         EXPECT_EQ(Kueste.size(), KuestenMindestlaenge) << f.Datei;
         EXPECT_EQ(Kueste[0], Null) << f.Datei;
@@ -213,6 +317,57 @@ TEST(KuesteLaden, FehlerLassenDieAnzahlDesVorigenLaufs) {
             EXPECT_EQ(Kueste[k], f.Punkte1Bis3[k - 1]) << f.Datei << " record " << k;
         }
     }
+}
+
+// A file name is quoted like a field: control bytes escaped, a long one cut.
+TEST(KuesteLaden, DateinameImTextZitiert) {
+    const std::string Lang = std::string(300, 'a') + ".000";
+    struct Fall {
+        std::string Datei;
+        std::string Meldung;
+    };
+    const Fall Faelle[] = {
+        {"fehlt\x1B[2J\x07.000", "Cannot open file fehlt\\x1B[2J\\x07.000"},
+        {std::string("lf.000\0x", 8), "Cannot open file lf.000\\x00x"},
+        {Lang, "Cannot open file " + Gekuerzt(Lang)},
+    };
+    for (const Fall& f : Faelle) {
+        std::vector<KuestenPunkt> Kueste;
+        int32_t Anzahl = 0;
+        EXPECT_EQ(Fehlerausgang([&] { KuesteLaden(Kueste, Anzahl, f.Datei); }),
+                  (Ausgang{f.Meldung, 0}))
+            << f.Meldung;
+    }
+}
+
+// A field of a megabyte is cut in the message, and a failing line beyond the
+// first 32000 carries its own number.
+TEST(KuesteLaden, FehlerInLangenDateien) {
+    Tempverzeichnis Temp;
+    const std::string Riesig(1000000, '9');
+    const std::string LangesFeld = Temp.Datei("feld.000");
+    DateiSchreiben(LangesFeld, "1 2 0\n3 4 " + Riesig + "\n");
+    std::vector<KuestenPunkt> Kueste;
+    int32_t Anzahl = 0;
+    EXPECT_EQ(Fehlerausgang([&] { KuesteLaden(Kueste, Anzahl, LangesFeld); }),
+              (Ausgang{Feldmeldung(Gekuerzt(Riesig), "integer"), 2}));
+
+    constexpr int Zeilen = 40000, Fehlerzeile = 35000;
+    const std::string Spaet = Temp.Datei("spaet.000");
+    ErzeugteDateiSchreiben(Spaet, Zeilen);
+    {
+        std::fstream Datei(Spaet, std::ios::in | std::ios::out | std::ios::binary);
+        std::string Zeile;
+        for (int k = 1; k < Fehlerzeile; ++k) {
+            std::getline(Datei, Zeile);
+        }
+        Datei.seekp(Datei.tellg());
+        Datei.put('x');
+    }
+    EXPECT_EQ(Fehlerausgang([&] { KuesteLaden(Kueste, Anzahl, Spaet); }).Zeile, Fehlerzeile);
+    EXPECT_EQ(Anzahl, 0);
+    EXPECT_EQ(Kueste[Fehlerzeile - 1], Erzeugt(Fehlerzeile - 1));
+    EXPECT_EQ(Kueste[Fehlerzeile], Null);
 }
 
 TEST(KuesteLaden, LeereLetzteZeileBeimErstenLaufZeichnetNichts) {
@@ -256,6 +411,8 @@ TEST(KuesteLaden, SchreibsperreEinesAnderenHaeltDenLaderFern) {
     ::close(Andere);
 }
 
+// The array grows once to exactly the records a longer file needs, never by
+// doubling, and never shrinks.
 TEST(KuesteLaden, MehrZeilenAlsDasFeldFasst) {
     for (const int Zeilen : {31999, 32000, 40000}) {
         Tempverzeichnis Temp;
@@ -265,19 +422,62 @@ TEST(KuesteLaden, MehrZeilenAlsDasFeldFasst) {
         int32_t Anzahl = 0;
         KuesteLaden(Kueste, Anzahl, Datei);
         ASSERT_EQ(Anzahl, Zeilen);
-        ASSERT_GE(Kueste.size(), static_cast<std::size_t>(Zeilen) + 1);
+        const std::size_t Laenge = std::max<std::size_t>(KuestenMindestlaenge, Zeilen + 1);
+        ASSERT_EQ(Kueste.size(), Laenge);
+        EXPECT_EQ(Kueste.capacity(), Laenge);
         EXPECT_EQ(Kueste[0], Null);
         for (int k = 1; k <= Zeilen; ++k) {
             ASSERT_EQ(Kueste[k], Erzeugt(k)) << Zeilen << " lines, record " << k;
         }
 
         // A shorter file afterwards keeps the grown array and what lies beyond.
-        const std::size_t Laenge = Kueste.size();
         KuesteLaden(Kueste, Anzahl, "lf.000");
         EXPECT_EQ(Anzahl, 3);
         EXPECT_EQ(Kueste.size(), Laenge);
         EXPECT_EQ(Kueste[Zeilen], Erzeugt(Zeilen));
+
+        // A longer one grows an array that has grown before just as exactly.
+        const int Mehr = Zeilen + 10000;
+        ErzeugteDateiSchreiben(Datei, Mehr);
+        KuesteLaden(Kueste, Anzahl, Datei);
+        EXPECT_EQ(Anzahl, Mehr);
+        EXPECT_EQ(Kueste.size(), static_cast<std::size_t>(Mehr) + 1);
+        EXPECT_EQ(Kueste.capacity(), static_cast<std::size_t>(Mehr) + 1);
+        EXPECT_EQ(Kueste[Mehr], Erzeugt(Mehr));
     }
+}
+
+// A file of more points than KuestenHoechstzahl is refused before anything is
+// read into the array; one of exactly that many is read. The lines are the
+// shortest valid ones, so the files stay small.
+TEST(KuesteLaden, HoechstzahlDerPunkte) {
+    Tempverzeichnis Temp;
+    const std::string Grenze = Temp.Datei("grenze.000");
+    const std::string Darueber = Temp.Datei("darueber.000");
+    std::string Inhalt;
+    Inhalt.reserve(2 * (KuestenHoechstzahl + 1));
+    for (std::size_t k = 0; k < KuestenHoechstzahl; ++k) {
+        Inhalt += "1\n";
+    }
+    DateiSchreiben(Grenze, Inhalt);
+    DateiSchreiben(Darueber, Inhalt + "1");
+
+    std::vector<KuestenPunkt> Kueste;
+    int32_t Anzahl = 0;
+    KuesteLaden(Kueste, Anzahl, "lf.000");
+    EXPECT_EQ(Fehlerausgang([&] { KuesteLaden(Kueste, Anzahl, Darueber); }),
+              (Ausgang{"Coastline file has more than 10000000 points", 0}));
+    EXPECT_EQ(Anzahl, 3);
+    EXPECT_EQ(Kueste.size(), KuestenMindestlaenge);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(Kueste[k], DreiZeilen[k - 1]) << "record " << k;
+    }
+
+    KuesteLaden(Kueste, Anzahl, Grenze);
+    EXPECT_EQ(static_cast<std::size_t>(Anzahl), KuestenHoechstzahl);
+    EXPECT_EQ(Kueste.size(), KuestenHoechstzahl + 1);
+    EXPECT_EQ(Kueste[1], (KuestenPunkt{0, 0, 1}));
+    EXPECT_EQ(Kueste[KuestenHoechstzahl], (KuestenPunkt{0, 0, 1}));
 }
 
 TEST(KuesteLaden, MitgelieferteDaten) {

@@ -35,6 +35,14 @@ TEST(Zitat, SichtbaresBleibtUnsichtbaresWirdMaskiert) {
          "a\xE2\x80\xA8"
          "b",
          "a\\xE2\\x80\\xA8b"},
+        {"byte-order mark inside",
+         "1\xEF\xBB\xBF"
+         "2",
+         "1\\xEF\\xBB\\xBF2"},
+        {"zero-width space",
+         "1\xE2\x80\x8B"
+         "2",
+         "1\\xE2\\x80\\x8B2"},
         {"stray continuation byte", "a\x80z", "a\\x80z"},
         {"overlong slash", "\xC0\xAF", "\\xC0\\xAF"},
         {"surrogate", "\xED\xA0\x80", "\\xED\\xA0\\x80"},

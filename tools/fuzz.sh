@@ -27,8 +27,13 @@ for Ziel in "${Ziele[@]}"; do
     mkdir -p "$Korpus" "$Funde"
     cp -n tests/fuzz/"$Ziel"/* "$Korpus"/
     Protokoll="$Bau/$Ziel.log"
+    # Coastline files need room for more lines than the array's first 32000
+    # records (two bytes a line at the least); the other targets read short
+    # texts.
+    Hoechstlaenge=4096
+    [ "$Ziel" != kueste ] || Hoechstlaenge=131072
     if ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}" "$Bau/tests/fuzz/${Ziel}_fuzz" -max_total_time="$Sekunden" -print_final_stats=1 \
-        -artifact_prefix="$Funde/" -max_len=4096 "$Korpus" > "$Protokoll" 2>&1; then
+        -artifact_prefix="$Funde/" -max_len="$Hoechstlaenge" "$Korpus" > "$Protokoll" 2>&1; then
         Laeufe="$(grep -m1 'stat::number_of_executed_units' "$Protokoll" | awk '{print $2}')"
         echo "fuzz $Ziel: ${Laeufe:-?} executions in ${Sekunden} s, no crash"
     else
