@@ -15,7 +15,13 @@
 
 namespace umbrix {
 
-const PngVerfahren PngStandard{1, Z_RLE, PNG_FILTER_NONE, 1U << 16};
+// A frame is long runs of one colour whose rows mostly repeat the row
+// above: the Up filter turns those into zeros and run-length matching packs
+// both. That costs a few per cent more time than no filter for a third fewer
+// bytes; deflate's own match search is as fast at level 1 with files twice
+// as large, and more than twice as slow from level 6 on with files still
+// larger (bench/bilddatei_bench.cpp).
+const PngVerfahren PngStandard{1, Z_RLE, PNG_FILTER_UP, 1U << 16};
 
 namespace {
 
