@@ -11,6 +11,8 @@
 #include "tools/render/bilddatei.h"
 #include "tools/render/optionen.h"
 
+#include <QGuiApplication>
+
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -112,6 +114,17 @@ int main(int argc, char** argv) {
     if (A.Version) {
         return Ausgeben(std::string("umbrix-render ") + UMBRIX_VERSION + "\n");
     }
+
+    // The graticule's labels are still drawn with Qt's fonts, which need a
+    // QGuiApplication; this goes once map/ draws them itself. Qt's own
+    // warnings (no runtime folder, say) are not the program's messages.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int QtArgc = 1;
+    char* QtArgv[] = {argv[0], nullptr};
+    const QGuiApplication Anwendung(QtArgc, QtArgv);
 
     try {
         Rendern(A);
