@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/render/bilddatei.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -28,13 +30,17 @@ struct Renderauftrag {
     bool Sommerzeit = true;
     bool SonnenOrt = true;
     bool GradNetz = true;
+    double Skala = 1; // device pixels per layout pixel, 1 to 4
     std::string Kuestendatei = "erde2.000";
-    std::string Ausgabe;
+    std::string Ausgabe;                 // "-": standard output
+    Bildformat Format = Bildformat::Png; // from the suffix of Ausgabe
     bool Hilfe = false;
+    bool Version = false;
 };
 
 // Reads the arguments after the program name: "--name value" or
-// "--name=value". Throws Aufruffehler; --help needs no other option.
+// "--name=value". Throws Aufruffehler, whose text quotes what the user typed
+// with Zitieren; --help and --version need no other option.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
 
 extern const char* const Hilfetext;

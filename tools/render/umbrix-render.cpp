@@ -1,21 +1,20 @@
 // umbrix-render: one frame of the day-and-night map, rendered to an image
 // file exactly as the window would show it for the same fields and options.
 #include "app/feldwert.h"
-#include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
+#include "notation/zitat.h"
 #include "sky/fehler.h"
 #include "sky/mez.h"
+#include "tools/render/ausgabe.h"
+#include "tools/render/bilddatei.h"
 #include "tools/render/optionen.h"
 
-#include <QGuiApplication>
-#include <QImage>
-#include <QImageWriter>
-#include <QString>
-
 #include <chrono>
+#include <csignal>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +23,8 @@ namespace {
 
 constexpr int StatusRenderfehler = 1;
 constexpr int StatusAufruffehler = 2;
+constexpr const char* Programm = "umbrix-render: ";
+
 // The field texts a clock fill writes: the Central European time now.
 struct Uhrzeit {
     std::string Tag, Monat, Stunde, Minute;
@@ -36,28 +37,33 @@ Uhrzeit Jetzt() {
             std::to_string(Z.Minute), static_cast<uint16_t>(Z.Jahr)};
 }
 
-bool FormatBekannt(const std::string& Datei) {
-    const QString Endung = QString::fromStdString(Datei).section('.', -1).toLower();
-    return Datei.find('.') != std::string::npos &&
-           QImageWriter::supportedImageFormats().contains(Endung.toLatin1());
+// A failure of the coastline file, named as compilers name a place in a
+// source file: "FILE:LINE: message", or "FILE: message" when it is about the
+// whole file.
+umbrix::Fehler Kuestenmeldung(const std::string& Datei, const umbrix::Fehler& e) {
+    const auto* Mit = dynamic_cast<const umbrix::Kuestenfehler*>(&e);
+    std::string Ort = umbrix::Zitieren(Datei);
+    if (Mit != nullptr && Mit->Zeile > 0) {
+        Ort.append(":").append(std::to_string(Mit->Zeile));
+    }
+    return umbrix::Fehler(Ort.append(": ").append(e.what()));
 }
 
-int Rendern(const umbrix::Renderauftrag& A) {
+void Rendern(const umbrix::Renderauftrag& A) {
     using namespace umbrix;
-    if (!FormatBekannt(A.Ausgabe)) {
-        std::cerr << "umbrix-render: no image format for '" << A.Ausgabe
-                  << "' (use a suffix such as .png or .ppm)\n";
-        return StatusAufruffehler;
-    }
     const Uhrzeit Uhr = Jetzt();
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
-    KuesteLaden(Kueste, KuestenAnzahl, A.Kuestendatei);
+    try {
+        KuesteLaden(Kueste, KuestenAnzahl, A.Kuestendatei);
+    } catch (const Fehler& e) {
+        throw Kuestenmeldung(A.Kuestendatei, e);
+    }
 
     const Bildauftrag Auftrag{
         A.Breite,
         A.Hoehe,
-        KleinsteSkala,
+        A.Skala,
         A.GradNetz,
         {FeldWert(A.Tag.value_or(Uhr.Tag)), FeldWert(A.Monat.value_or(Uhr.Monat)),
          FeldWert(A.Stunde.value_or(Uhr.Stunde)), FeldWert(A.Minute.value_or(Uhr.Minute)),
@@ -67,8 +73,20 @@ int Rendern(const umbrix::Renderauftrag& A) {
     Bild Frame;
     const Bitmap& Ergebnis =
         BildZeichnen(Karte, Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
-    if (!AlsQImage(Ergebnis).save(QString::fromStdString(A.Ausgabe))) {
-        std::cerr << "umbrix-render: cannot write '" << A.Ausgabe << "'\n";
+
+    // Only a finished frame opens the output, so a failure before leaves
+    // neither a temporary file nor a touched target.
+    const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe);
+    BildSchreiben(Ergebnis, A.Format, *Ziel);
+    Ziel->Abschliessen();
+}
+
+// Text for standard output; a write error there (a full disk, a closed pipe)
+// is a failure too.
+int Ausgeben(const std::string& Text) {
+    std::cout << Text << std::flush;
+    if (!std::cout) {
+        std::cerr << Programm << "cannot write standard output\n";
         return StatusRenderfehler;
     }
     return 0;
@@ -77,30 +95,33 @@ int Rendern(const umbrix::Renderauftrag& A) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit makes write() fail, which is reported and cleaned up,
+    // instead of ending the process with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     const std::vector<std::string_view> Argumente(argv + 1, argv + argc);
     umbrix::Renderauftrag A;
     try {
         A = umbrix::OptionenLesen(Argumente);
     } catch (const umbrix::Aufruffehler& e) {
-        std::cerr << "umbrix-render: " << e.what() << "\nTry 'umbrix-render --help'.\n";
+        std::cerr << Programm << e.what() << "\nTry 'umbrix-render --help'.\n";
         return StatusAufruffehler;
     }
     if (A.Hilfe) {
-        std::cout << umbrix::Hilfetext;
-        return 0;
+        return Ausgeben(umbrix::Hilfetext);
+    }
+    if (A.Version) {
+        return Ausgeben(std::string("umbrix-render ") + UMBRIX_VERSION + "\n");
     }
 
-    // The labels need a QGuiApplication, but no display.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    int QtArgc = 1;
-    char* QtArgv[] = {argv[0], nullptr};
-    QGuiApplication Anwendung(QtArgc, QtArgv);
     try {
-        return Rendern(A);
+        Rendern(A);
+        return 0;
     } catch (const umbrix::Fehler& e) {
-        std::cerr << "umbrix-render: " << e.what() << "\n";
-        return StatusRenderfehler;
+        std::cerr << Programm << e.what() << "\n";
+    } catch (const std::bad_alloc&) {
+        std::cerr << Programm << "not enough memory for a frame of " << A.Breite << "x" << A.Hoehe
+                  << " pixels\n";
     }
+    return StatusRenderfehler;
 }

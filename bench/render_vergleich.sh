@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# umbrix-render as a whole process, beside baselines measured in the same run:
+# a process that does nothing (/bin/true) and, where it can be installed,
+# xplanet drawing the same map projection at the same size. Runs alternate;
+# each figure is the median of the runs. Peak resident memory from GNU time.
+#   bench/render_vergleich.sh [build folder, default build] [runs, default 9]
+set -euo pipefail
+Wurzel="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+Bau="$(cd "${1:-$Wurzel/build}" && pwd)"
+Runden="${2:-9}"
+Render="$Bau/umbrix-render"
+Kueste="$Wurzel/data/erde2.000"
+Arbeit="$(mktemp -d)"
+trap 'rm -rf "$Arbeit"' EXIT
+
+# xplanet serves only this comparison: it is installed here, not by the
+# project's set-up, and left out where it cannot be.
+if ! command -v xplanet > /dev/null; then
+    Als=()
+    [ "$(id -u)" -eq 0 ] || Als=(sudo -n)
+    { "${Als[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive \
+        "${Als[@]}" apt-get install -y -q --no-install-recommends xplanet; } > /dev/null 2>&1 || true
+fi
+MitXplanet=0
+command -v xplanet > /dev/null && MitXplanet=1
+
+Moment=(--day 21 --month 6 --hour 12 --minute 0 --year 2026 --coast "$Kueste")
+declare -A Befehl=(
+    [leer]="/bin/true"
+    [karte]="$Render --size 1036x633 ${Moment[*]} --output $Arbeit/karte.png"
+    [uhd]="$Render --size 3840x2160 --scale 2 ${Moment[*]} --output $Arbeit/uhd.png"
+    [xplanet]="xplanet -projection rectangular -geometry 1036x633 -num_times 1 -date 20260621.100000 -output $Arbeit/xplanet.png"
+)
+Reihe=(leer karte uhd)
+[ "$MitXplanet" -eq 0 ] || Reihe+=(xplanet)
+
+# Milliseconds of one run of a command.
+Messen() {
+    local Anfang="$EPOCHREALTIME"
+    $1 > /dev/null 2>&1
+    local Ende="$EPOCHREALTIME"
+    awk -v a="$Anfang" -v e="$Ende" 'BEGIN { printf "%.2f\n", (e - a) * 1000 }'
+}
+Median() { sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'; }
+
+declare -A Zeiten
+for Name in "${Reihe[@]}"; do $(echo "${Befehl[$Name]}") > /dev/null 2>&1; done # warm the caches
+for _ in $(seq "$Runden"); do
+    for Name in "${Reihe[@]}"; do
+        Zeiten[$Name]+="$(Messen "${Befehl[$Name]}") "
+    done
+done
+Speicher() { /usr/bin/time -f %M $1 2>&1 > /dev/null | tail -n 1; }
+
+echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; medians of $Runden alternating runs"
+printf '%-46s %10s %12s\n' "process" "ms" "peak RSS KB"
+for Name in "${Reihe[@]}"; do
+    Median_="$(echo "${Zeiten[$Name]}" | tr ' ' '\n' | grep . | Median)"
+    printf '%-46s %10s %12s\n' "$Name: ${Befehl[$Name]%% *}" "$Median_" "$(Speicher "${Befehl[$Name]}")"
+done
+[ "$MitXplanet" -eq 1 ] || echo "xplanet could not be installed: no comparison"
+ls -l "$Arbeit"/*.png | awk '{ print "output " $9 ": " $5 " bytes" }'

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "map/bitmap.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+// Image files of a frame, written without a toolkit: PNG, binary PPM and
+// uncompressed BMP. The same frame always gives the same bytes; no file holds
+// a time stamp or anything else that changes from one run to the next.
+namespace umbrix {
+
+enum class Bildformat { Png, Ppm, Bmp };
+
+// The format that the suffix of Datei names, in any case; "-" (standard
+// output) stands for PNG. Empty for any other name.
+std::optional<Bildformat> FormatZurEndung(std::string_view Datei);
+
+// Where an encoder puts its bytes. Schreiben throws Fehler, whose text names
+// the destination and the reason, when they cannot be stored.
+class Bytesenke {
+public:
+    virtual ~Bytesenke() = default;
+    virtual void Schreiben(std::span<const uint8_t> Bytes) = 0;
+};
+
+// How the PNG's deflate stream is made: a zlib level (0 to 9) and strategy
+// (Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE), the row filters
+// libpng may choose from (PNG_FILTER_NONE ... PNG_ALL_FILTERS), and the size
+// of the buffer that becomes one IDAT chunk.
+struct PngVerfahren {
+    int32_t Stufe;
+    int32_t Strategie;
+    int32_t Filter;
+    uint32_t Blockbytes;
+};
+
+// The setting the renderer writes with; bench/bilddatei_bench.cpp measures it
+// against the others.
+extern const PngVerfahren PngStandard;
+
+// The most colours a palette PNG holds.
+inline constexpr std::size_t PaletteGroesse = 256;
+
+// A PNG of 8-bit palette indices whose palette is exactly the frame's colours
+// in ascending order of their 0xRRGGBB value; a frame of more than
+// PaletteGroesse colours becomes an 8-bit RGB image. Throws Fehler.
+void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V = PngStandard);
+// Binary PPM (P6), 8 bits per sample.
+void PpmSchreiben(const Bitmap& B, Bytesenke& Senke);
+// Uncompressed 24-bit BMP, rows bottom-up, each padded to four bytes.
+void BmpSchreiben(const Bitmap& B, Bytesenke& Senke);
+
+void BildSchreiben(const Bitmap& B, Bildformat Format, Bytesenke& Senke);
+
+} // namespace umbrix
