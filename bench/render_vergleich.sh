@@ -15,16 +15,23 @@ trap 'rm -rf "$Arbeit"' EXIT
 
 # xplanet serves only this comparison: it is installed here, not by the
 # project's set-up, and left out where it cannot be.
-if ! command -v xplanet > /dev/null; then
+if ! command -v xplanet > /dev/null || [ ! -e /usr/share/xplanet/images/earth.jpg ]; then
     Als=()
     [ "$(id -u)" -eq 0 ] || Als=(sudo -n)
     { "${Als[@]}" apt-get update -q && DEBIAN_FRONTEND=noninteractive \
-        "${Als[@]}" apt-get install -y -q --no-install-recommends xplanet; } > /dev/null 2>&1 || true
+        "${Als[@]}" apt-get install -y -q --no-install-recommends xplanet xplanet-images; } \
+        > /dev/null 2>&1 || true
 fi
 MitXplanet=0
 command -v xplanet > /dev/null && MitXplanet=1
 
 Moment=(--day 21 --month 6 --hour 12 --minute 0 --year 2026 --coast "$Kueste")
+declare -A Name=(
+    [leer]="/bin/true, a process that does nothing"
+    [karte]="umbrix-render 1036x633 PNG"
+    [uhd]="umbrix-render 3840x2160 at scale 2 PNG"
+    [xplanet]="xplanet 1036x633 PNG, rectangular"
+)
 declare -A Befehl=(
     [leer]="/bin/true"
     [karte]="$Render --size 1036x633 ${Moment[*]} --output $Arbeit/karte.png"
@@ -44,19 +51,19 @@ Messen() {
 Median() { sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'; }
 
 declare -A Zeiten
-for Name in "${Reihe[@]}"; do $(echo "${Befehl[$Name]}") > /dev/null 2>&1; done # warm the caches
+for Lauf in "${Reihe[@]}"; do ${Befehl[$Lauf]} > /dev/null 2>&1; done # warm the caches
 for _ in $(seq "$Runden"); do
-    for Name in "${Reihe[@]}"; do
-        Zeiten[$Name]+="$(Messen "${Befehl[$Name]}") "
+    for Lauf in "${Reihe[@]}"; do
+        Zeiten[$Lauf]+="$(Messen "${Befehl[$Lauf]}") "
     done
 done
 Speicher() { /usr/bin/time -f %M $1 2>&1 > /dev/null | tail -n 1; }
 
 echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; medians of $Runden alternating runs"
-printf '%-46s %10s %12s\n' "process" "ms" "peak RSS KB"
-for Name in "${Reihe[@]}"; do
-    Median_="$(echo "${Zeiten[$Name]}" | tr ' ' '\n' | grep . | Median)"
-    printf '%-46s %10s %12s\n' "$Name: ${Befehl[$Name]%% *}" "$Median_" "$(Speicher "${Befehl[$Name]}")"
+printf '%-42s %10s %12s\n' "process" "ms" "peak RSS KB"
+for Lauf in "${Reihe[@]}"; do
+    Median_="$(echo "${Zeiten[$Lauf]}" | tr ' ' '\n' | grep . | Median)"
+    printf '%-42s %10s %12s\n' "${Name[$Lauf]}" "$Median_" "$(Speicher "${Befehl[$Lauf]}")"
 done
 [ "$MitXplanet" -eq 1 ] || echo "xplanet could not be installed: no comparison"
 ls -l "$Arbeit"/*.png | awk '{ print "output " $9 ": " $5 " bytes" }'

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -200,8 +201,9 @@ struct Bildgedaechtnis {
     uint64_t Kartenstand = 0;               // the base map the frame was composed on
     Flaechenraster Nachtspannen;            // the night spans of the frame
     std::vector<std::size_t> Ueberzeichnet; // pixels the outline and the marker wrote
-    Flaechenraster NeueSpannen;             // room for the next frame's spans
-    std::vector<int32_t> Unterschied;       // room for the crossings of a row that changed
+    std::vector<std::pair<std::size_t, uint32_t>> Markengrund; // the base map under the marker
+    Flaechenraster NeueSpannen;                                // room for the next frame's spans
+    std::vector<int32_t> Unterschied; // room for the crossings of a row that changed
     Kacheln Geschrieben;
 };
 
@@ -209,11 +211,12 @@ struct Bildgedaechtnis {
 
 namespace {
 
-// The frame for Karte (with geometry G) into B: afresh, or where it differs
-// from the frame B holds when that was composed on the same base map.
-void Zusammensetzen(Bild& B, const Basiskarte& Karte, const Geometrie& G, double Skala,
-                    const Bildvorgabe& V) {
-    const Bitmap& K = Karte.Bild;
+// The frame for the base map K (with geometry G) into B: afresh, or where it
+// differs from the frame B holds when that was composed on the same base map,
+// the one numbered Kartenstand. Without a number K is not kept: it may be
+// B's own pixels, and the frame is composed afresh over it.
+void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstand,
+                    const Geometrie& G, double Skala, const Bildvorgabe& V) {
     const int32_t W = K.Breite;
     const int32_t H = K.Hoehe;
     // Everything that can fail comes first, so a failure leaves B as it was.
@@ -223,11 +226,14 @@ void Zusammensetzen(Bild& B, const Basiskarte& Karte, const Geometrie& G, double
     }
     intern::Bildgedaechtnis& M = *B.Gedaechtnis;
     Bitmap& Ziel = B.Raster;
-    const bool Neu = M.Kartenstand != Karte.Stand || Ziel.Breite != W || Ziel.Hoehe != H ||
-                     Ziel.Pixel.size() != K.Pixel.size();
-    Ziel.Breite = W;
-    Ziel.Hoehe = H;
-    Ziel.Pixel.resize(K.Pixel.size());
+    const bool Neu = !Kartenstand || M.Kartenstand != *Kartenstand || Ziel.Breite != W ||
+                     Ziel.Hoehe != H || Ziel.Pixel.size() != K.Pixel.size();
+    if (&Ziel != &K) {
+        Ziel.Breite = W;
+        Ziel.Hoehe = H;
+        intern::PlatzFuerPixel(Ziel.Pixel, K.Pixel.size());
+        Ziel.Pixel.resize(K.Pixel.size());
+    }
     B.Geaendert.clear();
     M.Kartenstand = 0; // until the frame is complete
     if (W == 0 || H == 0) {
@@ -243,6 +249,18 @@ void Zusammensetzen(Bild& B, const Basiskarte& Karte, const Geometrie& G, double
     }
     M.NeueSpannen.Rastern(Ecken, W, H);
     const auto Breite = static_cast<std::size_t>(W);
+    // The marker's fill shows the base map beneath it, which the spans may
+    // overwrite when the frame is composed over its own base map.
+    M.Markengrund.clear();
+    const intern::Ellipsenraster Marke(AufKarte(Ueberlagerung.MarkeLinksOben),
+                                       AufKarte(Ueberlagerung.MarkeRechtsUnten));
+    if (V.SonnenOrt) {
+        Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool) {
+            const std::size_t i =
+                static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
+            M.Markengrund.emplace_back(i, K.Pixel[i]);
+        });
+    }
     const auto Zeile = [&](const Bitmap& Bm, int32_t y) {
         return Bm.Pixel.data() + static_cast<std::size_t>(y) * Breite;
     };
@@ -303,18 +321,16 @@ void Zusammensetzen(Bild& B, const Basiskarte& Karte, const Geometrie& G, double
     }
     if (V.SonnenOrt) {
         const uint32_t Markenmaske = AlsPixel(Gelb);
-        intern::Ellipsenraster(AufKarte(Ueberlagerung.MarkeLinksOben),
-                               AufKarte(Ueberlagerung.MarkeRechtsUnten))
-            .Rastern(W, H, [&](int32_t px, int32_t py, bool AmRand) {
-                const std::size_t i =
-                    static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
-                Zeichnen(px, py, AmRand ? Linienfarbe : K.Pixel[i] & Markenmaske);
-            });
+        auto Grund = M.Markengrund.begin();
+        Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool AmRand) {
+            const uint32_t Darunter = (Grund++)->second;
+            Zeichnen(px, py, AmRand ? Linienfarbe : Darunter & Markenmaske);
+        });
     }
     if (!Neu) {
         M.Geschrieben.Bereiche(B.Geaendert);
     }
-    M.Kartenstand = Karte.Stand;
+    M.Kartenstand = Kartenstand.value_or(0);
 }
 
 } // namespace
@@ -333,7 +349,18 @@ const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bild
         Karte->GradNetz != A.GradNetz) {
         KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     }
-    Zusammensetzen(B, *Karte, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    Zusammensetzen(B, Karte->Bild, Karte->Stand, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    return B.Raster;
+}
+
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, std::span<const KuestenPunkt> Kueste) {
+    const double Skala = SkalaBegrenzen(A.Skala);
+    const int32_t W = std::max(A.Breite, 0);
+    const int32_t H = std::max(A.Hoehe, 0);
+    std::optional<Basiskarte> Karte;
+    KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
+    B.Raster = std::move(Karte->Bild);
+    Zusammensetzen(B, B.Raster, std::nullopt, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
     return B.Raster;
 }
 

@@ -72,4 +72,10 @@ struct Bild {
 const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
                            std::span<const KuestenPunkt> Kueste);
 
+// The same frame for a caller that keeps no base map, as a renderer of single
+// images: the base map is built in B's own pixels and the frame composed over
+// it, in the memory of one bitmap instead of two. Throws Fehler like the
+// other; B then holds nothing to show.
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, std::span<const KuestenPunkt> Kueste);
+
 } // namespace umbrix

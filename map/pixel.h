@@ -2,7 +2,9 @@
 
 #include "map/bitmap.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 // Pixel words: a colour 0x00BBGGRR is held as Qt's RGB32 word 0xFFRRGGBB.
 // Marks a loop that only moves pixels: a coverage-guided fuzzer learns nothing
@@ -32,5 +34,11 @@ constexpr Farbe AlsFarbe(uint32_t Pixel) {
     const uint32_t Blau = Pixel & KanalMaske;
     return Blau << (2 * KanalBits) | Gruen << KanalBits | Rot;
 }
+
+// Makes room for n pixels in Pixel, dropping what it holds when it must grow.
+// Room for a large frame is asked for in huge pages where the system grants
+// them on request: its first drawing then costs a few page faults instead of
+// thousands.
+void PlatzFuerPixel(std::vector<uint32_t>& Pixel, std::size_t n);
 
 } // namespace umbrix::intern

@@ -3,17 +3,42 @@
 #include "map/linie.h"
 #include "map/pixel.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 namespace umbrix {
 
 using intern::AlsPixel;
 
+namespace {
+constexpr std::size_t GrosseSeite = std::size_t{2} << 20; // a huge page on x86-64
+} // namespace
+
+void intern::PlatzFuerPixel(std::vector<uint32_t>& Pixel, std::size_t n) {
+    if (Pixel.capacity() >= n) {
+        return;
+    }
+    std::vector<uint32_t> Neu;
+    Neu.reserve(n);
+    // Only whole huge pages inside the block, and before anything touches it.
+    const auto Anfang = reinterpret_cast<std::uintptr_t>(Neu.data());
+    const std::uintptr_t Erste = (Anfang + GrosseSeite - 1) / GrosseSeite * GrosseSeite;
+    const std::uintptr_t Ende = (Anfang + n * sizeof(uint32_t)) / GrosseSeite * GrosseSeite;
+    if (Erste < Ende) {
+        // Only advice: where the system declines, the pages come as they would.
+        ::madvise(reinterpret_cast<void*>(Erste), Ende - Erste, MADV_HUGEPAGE);
+    }
+    Pixel.swap(Neu);
+}
+
 void BitmapAnlegen(Bitmap& B, int32_t Breite, int32_t Hoehe) {
     B.Breite = std::max(Breite, 0);
     B.Hoehe = std::max(Hoehe, 0);
-    B.Pixel.assign(static_cast<std::size_t>(B.Breite) * static_cast<std::size_t>(B.Hoehe),
-                   AlsPixel(Weiss));
+    const std::size_t n = static_cast<std::size_t>(B.Breite) * static_cast<std::size_t>(B.Hoehe);
+    intern::PlatzFuerPixel(B.Pixel, n);
+    B.Pixel.assign(n, AlsPixel(Weiss));
 }
 
 Farbe PixelLesen(const Bitmap& B, int32_t x, int32_t y) {

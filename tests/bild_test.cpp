@@ -468,6 +468,35 @@ TEST(Bild, FolgebildGleichNeuemBild) {
     EXPECT_EQ(Folge.Geaendert, (std::vector<Bereich>{{0, 0, W, H}}));
 }
 
+// A frame composed over its own base map, as single images are, is the frame
+// composed on a base map kept apart: the marker shows the map beneath it.
+TEST(Bild, EinzelbildWieMitGrundkarte) {
+    std::vector<KuestenPunkt> Kueste(KuestenMindestlaenge);
+    for (std::size_t k = 1; k < 60; ++k) {
+        Kueste[k] = {static_cast<double>(k % 23) - 11, static_cast<double>(k * 6) - 180,
+                     k % 7 == 1 ? 0 : 1};
+    }
+    const auto Saetze = GezeichneteKueste(Kueste, 59);
+    const Bildauftrag Faelle[] = {
+        {1036, 633, 1, true, Juni},
+        {2072, 1266, 2, true, Dezember},
+        {360, 160, 1.25, false, {5, 5, 1, 0, Jahr, false, true}},
+        {181, 90, 3, true, {1, 7, 0, 0, Jahr, true, true}},
+        {7, 3, 1, true, Juni},
+        {0, 5, 1, true, Juni},
+    };
+    for (const Bildauftrag& A : Faelle) {
+        SCOPED_TRACE(testing::Message() << A.Breite << "x" << A.Hoehe << " scale " << A.Skala);
+        std::optional<Basiskarte> Karte;
+        Bild MitKarte;
+        Bild Einzeln;
+        EXPECT_EQ(BildZeichnen(Einzeln, A, Saetze).Pixel,
+                  BildZeichnen(Karte, MitKarte, A, Saetze).Pixel);
+        EXPECT_EQ(Einzeln.Raster.Breite, A.Breite);
+        EXPECT_EQ(Einzeln.Raster.Hoehe, A.Hoehe);
+    }
+}
+
 TEST(Bild, LeereZeichenflaeche) {
     for (auto [W, H] : {std::pair{0, 0}, {0, 633}, {1036, 0}}) {
         const Bitmap Bild = Zeichnen(Weisse(W, H), Juni);

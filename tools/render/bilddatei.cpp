@@ -2,6 +2,7 @@
 
 #include "sky/fehler.h"
 
+#include <emmintrin.h>
 #include <png.h>
 #include <zlib.h>
 
@@ -54,15 +55,32 @@ void TextSchreiben(Bytesenke& Senke, std::string_view Text) {
 
 constexpr std::size_t Meldungslaenge = 200;
 
+// Pixels compared at once with the colour of a run.
+constexpr std::size_t Block = sizeof(__m128i) / sizeof(uint32_t);
+
+// Whether the Block pixels from P on all have the colour Farbe (masked).
+bool BlockGleich(const uint32_t* P, __m128i Farbe) {
+    const __m128i Maske = _mm_set1_epi32(static_cast<int>(RgbMaske));
+    const __m128i Werte =
+        _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)), Maske);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(Werte, Farbe)) == 0xFFFF;
+}
+
 // The frame's distinct colours in ascending order, or none when it has more
 // than a palette holds. Neighbouring pixels mostly share their colour, so only
-// a change of colour is looked up.
+// a change of colour is looked up, and a block of the run's colour is passed
+// over at once.
 std::vector<uint32_t> Farbliste(const Bitmap& B) {
     std::vector<uint32_t> Farben;
     Farben.reserve(PaletteGroesse);
     uint32_t Letzte = KeineFarbe;
-    for (const uint32_t Pixel : B.Pixel) {
-        const uint32_t Farbe = Pixel & RgbMaske;
+    const std::size_t n = B.Pixel.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Block <= n && BlockGleich(&B.Pixel[i], _mm_set1_epi32(static_cast<int>(Letzte)))) {
+            i += Block - 1;
+            continue;
+        }
+        const uint32_t Farbe = B.Pixel[i] & RgbMaske;
         if (Farbe == Letzte) {
             continue;
         }
@@ -102,8 +120,15 @@ void ZeileFuellen(PngLauf& L, int32_t y) noexcept {
     }
     uint32_t Letzte = KeineFarbe;
     uint8_t Index = 0;
-    for (const uint32_t P : Pixel) {
-        const uint32_t Farbe = P & RgbMaske;
+    const std::size_t n = Pixel.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + Block <= n && BlockGleich(&Pixel[i], _mm_set1_epi32(static_cast<int>(Letzte)))) {
+            std::memset(Ziel, Index, Block);
+            Ziel += Block;
+            i += Block - 1;
+            continue;
+        }
+        const uint32_t Farbe = Pixel[i] & RgbMaske;
         if (Farbe != Letzte) {
             Letzte = Farbe;
             Index = static_cast<uint8_t>(std::lower_bound(L.Farben.begin(), L.Farben.end(), Farbe) -

@@ -69,10 +69,8 @@ void Rendern(const umbrix::Renderauftrag& A) {
          FeldWert(A.Stunde.value_or(Uhr.Stunde)), FeldWert(A.Minute.value_or(Uhr.Minute)),
          A.Jahr.value_or(Uhr.Jahr), A.Sommerzeit, A.SonnenOrt},
     };
-    std::optional<Basiskarte> Karte;
     Bild Frame;
-    const Bitmap& Ergebnis =
-        BildZeichnen(Karte, Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
+    const Bitmap& Ergebnis = BildZeichnen(Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
 
     // Only a finished frame opens the output, so a failure before leaves
     // neither a temporary file nor a touched target.
