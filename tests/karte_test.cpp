@@ -165,8 +165,11 @@ TEST(Karte, BeschriftungenWachsenMitDerSkala) {
         for (const Punkt Ecke :
              {Punkt{G.cx + f.Abstand, H - f.Unten}, Punkt{f.Abstand, G.cy + f.Abstand}}) {
             int64_t x0 = W, y0 = H, x1 = -1, y1 = -1;
-            for (int64_t y = Ecke.y - 20; y < Ecke.y + 2 * f.Hoehe; ++y) {
-                for (int64_t x = std::max<int64_t>(Ecke.x - 20, 0); x < Ecke.x + 2 * f.Hoehe; ++x) {
+            const int64_t Bis = 2 * f.Hoehe;
+            for (int64_t y = std::max<int64_t>(Ecke.y - 20, 0);
+                 y < std::min<int64_t>(Ecke.y + Bis, H); ++y) {
+                for (int64_t x = std::max<int64_t>(Ecke.x - 20, 0);
+                     x < std::min<int64_t>(Ecke.x + Bis, W); ++x) {
                     if (PixelLesen(K, static_cast<int32_t>(x), static_cast<int32_t>(y)) == Rot) {
                         x0 = std::min(x0, x), y0 = std::min(y0, y);
                         x1 = std::max(x1, x), y1 = std::max(y1, y);
