@@ -88,6 +88,8 @@ void BM_Memcpy(benchmark::State& State) {
     Kennzahlen(State, Anfang);
 }
 
+// A simulation: two minutes further at every frame, each written only where
+// it differs from the one before.
 void BM_Bild(benchmark::State& State) {
     const auto W = static_cast<int32_t>(State.range(0));
     const auto H = static_cast<int32_t>(State.range(1));
@@ -95,13 +97,36 @@ void BM_Bild(benchmark::State& State) {
     const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
     std::optional<Basiskarte> Karte;
     Bild Frame;
-    // A simulation: two minutes further at every frame.
     Bildauftrag A{W, H, 1, true, {21, 6, 0, 0, 2026, true, true}};
     BildZeichnen(Karte, Frame, A, Kueste);
     const Messung Anfang;
     for (auto _ : State) {
         A.Vorgabe.Minute = (A.Vorgabe.Minute + 2) % (24 * 60);
         BildZeichnen(Karte, Frame, A, Kueste);
+        benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
+        benchmark::ClobberMemory();
+    }
+    Kennzahlen(State, Anfang);
+}
+
+// A whole frame composed afresh on a kept base map, as after a resize or on
+// a day step: two base maps of the same content take turns, so no frame can
+// be written as a change of the one before.
+void BM_BildGanz(benchmark::State& State) {
+    const auto W = static_cast<int32_t>(State.range(0));
+    const auto H = static_cast<int32_t>(State.range(1));
+    const Kuestendaten& K = GeteilteKueste();
+    const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
+    const Bildauftrag A{W, H, 1, true, {21, 6, 12, 0, 2026, true, true}};
+    std::optional<Basiskarte> Karten[2];
+    Bild Frame;
+    BildZeichnen(Karten[1], Frame, A, Kueste);
+    BildZeichnen(Karten[0], Frame, A, Kueste);
+    std::size_t Welche = 0;
+    const Messung Anfang;
+    for (auto _ : State) {
+        Welche = 1 - Welche;
+        BildZeichnen(Karten[Welche], Frame, A, Kueste);
         benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
         benchmark::ClobberMemory();
     }
@@ -124,6 +149,7 @@ void BM_KarteAufbauen(benchmark::State& State) {
 
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Bild)->Args({FensterBreite, FensterHoehe})->Args({1920, 1080})->Args({3840, 2160});
+BENCHMARK(BM_BildGanz)->Args({FensterBreite, FensterHoehe})->Args({3840, 2160});
 BENCHMARK(BM_KarteAufbauen)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -37,7 +37,7 @@ echo "== Window test under valgrind memcheck"
 # valgrind computes long double at double precision, so the cases that check
 # results of the extended-precision arithmetic cannot pass under it; they run
 # natively above. This run looks for invalid memory use and leaks.
-Auslassen='Simulationsschritt|AngezeigtIstDasBild|OptionenZeichnenSofort|JahrIstMitteleuropaeisch'
+Auslassen='Simulationsschritt|AngezeigtIstDasBild|OptionenZeichnenSofort|JahrIstMitteleuropaeisch|NachFehlschlagGanzesBild'
 mapfile -t Faelle < <(build/tests/uumbrix_test -functions | sed 's/()$//' | grep -vxE "$Auslassen")
 Protokoll="$Wurzel/build/valgrind.log"
 if ! (cd tests/data/fenster && valgrind --leak-check=full --errors-for-leak-kinds=definite,indirect \
