@@ -2,6 +2,7 @@
 
 #include "map/bitmap.h"
 #include "map/ganz128.h"
+#include "map/pixel.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +21,8 @@ public:
 
     // Calls Setzen(x, y, Rand) for every pixel of the ellipse inside
     // 0 .. Breite - 1, 0 .. Hoehe - 1.
-    template <class F> void Rastern(int32_t Breite, int32_t Hoehe, F&& Setzen) const {
+    template <class F>
+    UMBRIX_NUR_PIXEL void Rastern(int32_t Breite, int32_t Hoehe, F&& Setzen) const {
         const Int128 xa = std::max<Int128>(X1, 0);
         const Int128 xe = std::min<Int128>(X1 + w, Breite);
         const Int128 ya = std::max<Int128>(Y1, 0);

@@ -3,13 +3,18 @@
 // arithmetic messages, and a frame made after another on the same base map
 // is the frame made afresh.
 //
+// The label text as well takes any bytes: drawn in the glyph set of the
+// scale, it never reads outside the set's tables.
+//
 // Input: width, height (one byte each, 0 .. 255 pixels), options, scale,
-// year (two bytes), then four field texts each ended by a newline, then
-// coastline records of 20 bytes (latitude and longitude as doubles, pen flag
-// as int32), any bit pattern included.
+// year (two bytes), then four field texts and a label text each ended by a
+// newline, then coastline records of 20 bytes (latitude and longitude as
+// doubles, pen flag as int32), any bit pattern included.
 #include "app/feldwert.h"
 #include "map/bild.h"
+#include "map/glyphen.h"
 #include "map/kueste.h"
+#include "map/text.h"
 #include "sky/fehler.h"
 
 #include <cstddef>
@@ -28,6 +33,7 @@ constexpr std::size_t HoechsteSatzzahl = 256;
 constexpr double SkalaSchritt = 1.0 / 50; // scales from 0.5 to 5.6, beyond both bounds
 constexpr double SkalaAnfang = 0.5;
 constexpr int32_t Zweiminutenschritt = 2;
+constexpr int32_t Textflaeche = 48; // pixels a side of the bitmap the label text is drawn on
 
 bool IstRechenMeldung(std::string_view Meldung) {
     return Meldung == umbrix::DivisionDurchNull || Meldung == umbrix::UngueltigeOperation ||
@@ -101,7 +107,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     V.Monat = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Stunde = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Minute = umbrix::FeldWert(NaechstesFeld(Rest));
+    const std::string_view Text = NaechstesFeld(Rest);
     const std::vector<umbrix::KuestenPunkt> Kueste = Kuestenpunkte(Rest);
+
+    // A copy of exactly the text's bytes, so a read past them is caught.
+    const std::vector<char> Textbytes(Text.begin(), Text.end());
+    umbrix::Bitmap Tafel;
+    umbrix::BitmapAnlegen(Tafel, Textflaeche, Textflaeche);
+    umbrix::TextAusgeben(Tafel,
+                         {-static_cast<int64_t>(Text.size() % Textflaeche), Daten[1] % Textflaeche},
+                         std::string_view(Textbytes.data(), Textbytes.size()), umbrix::Rot,
+                         umbrix::intern::GlyphensatzFuer(A.Skala));
 
     std::optional<umbrix::Basiskarte> Karte;
     umbrix::Bild Folge;
