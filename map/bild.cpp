@@ -3,9 +3,9 @@
 #include "map/ellipsenraster.h"
 #include "map/flaeche.h"
 #include "map/linie.h"
+#include "map/nachtgebiet.h"
 #include "map/pixel.h"
 #include "sky/gleitkomma.h"
-#include "sky/kalender.h"
 #include "sky/sonne.h"
 
 #include <emmintrin.h>
@@ -46,14 +46,7 @@ int64_t Pixelort(int32_t Mitte, double Versatz, long double a, long double b = 0
 
 Nacht NachtBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe, double Skala,
                      const Bildvorgabe& V) {
-    const uint16_t N =
-        TagImJahr(static_cast<uint8_t>(V.Tag), static_cast<uint8_t>(V.Monat), V.Jahr);
-    int32_t Stunde = V.Stunde;
-    if (V.Sommerzeit && IstSommerzeit(V.Tag, V.Monat, V.Jahr)) {
-        // Two's-complement wrap, as the field's 32-bit integer does.
-        Stunde = static_cast<int32_t>(static_cast<uint32_t>(Stunde) - 1U);
-    }
-    const Sonnenstand S = SonnenstandBerechnen(N, Stunde, V.Minute);
+    const Sonnenstand S = VorgabeSonnenstand(V);
     const long double Tangens = TangensDeklination(S);
 
     Nacht Ergebnis{};

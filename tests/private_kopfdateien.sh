@@ -4,7 +4,7 @@
 #   private_kopfdateien.sh <source folder>
 set -euo pipefail
 cd "$1"
-Oeffentlich='map/(bitmap|karte|kueste|bild)\.h'
+Oeffentlich='map/(bitmap|karte|kueste|bild|nachtgebiet)\.h'
 Verstoesse="$(grep -rnE '#include "map/' app tools bench --include='*.cpp' --include='*.h' \
     | grep -vE "#include \"$Oeffentlich\"" || true)"
 if [ -n "$Verstoesse" ]; then

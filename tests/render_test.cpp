@@ -2,8 +2,11 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
+#include "map/nachtgebiet.h"
 #include "notation/zitat.h"
 #include "sky/mez.h"
+#include "sky/sonne.h"
+#include "sky/zeitpunkt.h"
 
 #include "bildlesen.h"
 
@@ -18,6 +21,7 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -28,8 +32,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <functional>
+#include <iostream>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -293,6 +301,12 @@ TEST(Render, Aufruffehler) {
         return Gross + QStringList{"--scale", Wert, "--output", "a.png"};
     };
     const auto Ausgabe = [&](const char* Name) { return Gross + QStringList{"--output", Name}; };
+    const auto Geo = [](const char* Name) {
+        return QStringList{"--time", "2026-06-21T10:00Z", "--output", Name};
+    };
+    const auto Zeit = [](const char* Moment) {
+        return QStringList{"--time", Moment, "--output", "a.geojson"};
+    };
     const char* FalscheSkala = "for --scale (expected a decimal number from 1 to 4)";
     const Fall Faelle[] = {
         {"zero size", {"--size", "0x40", "--output", "a.png"}, "invalid size '0x40'"},
@@ -316,12 +330,68 @@ TEST(Render, Aufruffehler) {
         {"scale empty", Skala(""), FalscheSkala},
         {"scale with control bytes", Skala("2\x1b[2J"), "invalid value '2\\x1B[2J' for --scale"},
         {"scale too large for a double", Skala(std::string(400, '9').c_str()), FalscheSkala},
-        {"unknown suffix", Ausgabe("a.xyz"), "no image format for "},
-        {"suffix of another toolkit", Ausgabe("a.jpg"), ".png, .ppm or .bmp"},
-        {"no suffix", Ausgabe("a"), "no image format for "},
-        {"folder name", Ausgabe("a.png/"), "no image format for "},
+        {"unknown suffix", Ausgabe("a.xyz"), "no format for "},
+        {"suffix of another toolkit", Ausgabe("a.jpg"), ".png, .ppm, .bmp or .geojson"},
+        {"no suffix", Ausgabe("a"), "no format for "},
+        {"folder name", Ausgabe("a.png/"), "no format for "},
         {"suffix with control bytes", Ausgabe("a\x1b]0;x\x07\n.xyz"),
          "/a\\x1B]0;x\\x07\\x0A.xyz': the suffix"},
+        {"unknown format", Ausgabe("a") + QStringList{"--format", "gif"},
+         "invalid format 'gif' (expected png, ppm, bmp or geojson)"},
+        {"format in capitals", Ausgabe("a") + QStringList{"--format", "PNG"},
+         "invalid format 'PNG'"},
+        {"format against the suffix", Ausgabe("a.png") + QStringList{"--format", "ppm"},
+         "--format ppm does not match the suffix of '"},
+        {"GeoJSON format against an image suffix",
+         Ausgabe("a.png") + QStringList{"--format", "geojson"},
+         "--format geojson does not match the suffix of '"},
+        {"image format against the GeoJSON suffix",
+         Geo("a.geojson") + QStringList{"--format", "png"},
+         "--format png does not match the suffix of '"},
+        {"GeoJSON with --size", Geo("a.geojson") + QStringList{"--size", "5x5"},
+         "option --size does not apply to GeoJSON output"},
+        {"GeoJSON with --scale", Geo("nacht") + QStringList{"--format", "geojson", "--scale", "2"},
+         "option --scale does not apply to GeoJSON output"},
+        {"GeoJSON with --no-grid", Geo("a.geojson") + QStringList{"--no-grid"},
+         "option --no-grid does not apply to GeoJSON output"},
+        {"GeoJSON with --coast", Geo("a.geojson") + QStringList{"--coast", Kuestendatei},
+         "option --coast does not apply to GeoJSON output"},
+        {"--time with --day", Zeit("now") + QStringList{"--day", "3"},
+         "option --time cannot be combined with --day"},
+        {"--time with --month", Zeit("now") + QStringList{"--month=3"},
+         "option --time cannot be combined with --month"},
+        {"--time with --hour", Zeit("now") + QStringList{"--hour", "3"},
+         "option --time cannot be combined with --hour"},
+        {"--time with --minute", Zeit("now") + QStringList{"--minute", "3"},
+         "option --time cannot be combined with --minute"},
+        {"--time with --year", Zeit("now") + QStringList{"--year", "2026"},
+         "option --time cannot be combined with --year"},
+        {"--time after --no-dst", QStringList{"--no-dst"} + Zeit("2026-06-21T10:00Z"),
+         "option --time cannot be combined with --no-dst"},
+        {"moment without its zone", Zeit("2026-06-21T10:00"),
+         "invalid moment '2026-06-21T10:00' for --time: expected YYYY-MM-DDThh:mm[:ss] followed "
+         "by Z, +hh:mm or -hh:mm\n"},
+        {"moment with a blank", Zeit("2026-06-21 10:00Z"),
+         "invalid moment '2026-06-21 10:00Z' for --time: expected"},
+        {"moment in lower case", Zeit("2026-06-21t10:00z"), "invalid moment '2026-06-21t10:00z'"},
+        {"offset in basic form", Zeit("2026-06-21T12:00+0200"),
+         "invalid moment '2026-06-21T12:00+0200' for --time: expected"},
+        {"now in capitals", Zeit("NOW"), "invalid moment 'NOW' for --time: expected"},
+        {"no such date", Zeit("2026-02-30T10:00Z"),
+         "invalid moment '2026-02-30T10:00Z' for --time: no such date\n"},
+        {"no such time", Zeit("2026-06-21T24:00Z"), "for --time: no such time of day\n"},
+        {"offset beyond 14:00", Zeit("2026-06-21T10:00+14:30"),
+         "invalid moment '2026-06-21T10:00+14:30' for --time: the offset lies beyond 14:00\n"},
+        {"offset west beyond 14:00", Zeit("2026-06-21T10:00-15:00"),
+         "the offset lies beyond 14:00"},
+        {"year 0", Zeit("0000-06-21T10:00Z"),
+         "invalid moment '0000-06-21T10:00Z' for --time: the year must lie between 0001 and "
+         "9999\n"},
+        {"carried past 9999 in Central Europe", Zeit("9999-12-31T23:30Z"),
+         "invalid moment '9999-12-31T23:30Z' for --time: the moment falls outside the years 0001 "
+         "to 9999 in Central European time (UTC+1)\n"},
+        {"moment with control bytes", Zeit("2026\x1b[2J-06-21T10:00Z"),
+         "invalid moment '2026\\x1B[2J-06-21T10:00Z' for --time"},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
@@ -380,6 +450,12 @@ TEST(Render, FehlerLassenDieAlteDateiStehen) {
          AlteDatei("a.png"),
          {},
          "umbrix-render: Floating point division by zero\n"},
+        {"arithmetic error, GeoJSON",
+         {"--day", "1", "--month", "1", "--hour", "-6840", "--no-dst", "--output", "ZIEL"},
+         "a.geojson",
+         AlteDatei("a.geojson"),
+         {},
+         "umbrix-render: Floating point division by zero\n"},
         {"output is a folder",
          Normal,
          "ordner.png",
@@ -409,6 +485,16 @@ TEST(Render, FehlerLassenDieAlteDateiStehen) {
          },
          "umbrix-render: cannot write 'ZIEL': Permission denied\n"},
         {"disk full", Normal, "a.png", AlteDatei("a.png"),
+         [] {
+             const rlimit Grenze{Dateigrenze, Dateigrenze};
+             ::setrlimit(RLIMIT_FSIZE, &Grenze);
+             ::signal(SIGXFSZ, SIG_IGN);
+         },
+         "umbrix-render: cannot write 'ZIEL': File too large\n"},
+        {"disk full, GeoJSON",
+         {"--time", "2026-06-21T10:00Z", "--output", "ZIEL"},
+         "a.geojson",
+         AlteDatei("a.geojson"),
          [] {
              const rlimit Grenze{Dateigrenze, Dateigrenze};
              ::setrlimit(RLIMIT_FSIZE, &Grenze);
@@ -504,11 +590,528 @@ TEST(Render, SignalNimmtDieZwischendateiMit) {
     EXPECT_TRUE(Bestand(Ordner.path()).empty()) << "temporary file left";
 }
 
+// ---- GeoJSON and --time ---------------------------------------------------
+
+using Json = nlohmann::json;
+
+constexpr double GrenzAbstand = 0.5; // degrees: grid points this close to the boundary are skipped
+constexpr double FeinerSchritt = 0.005;  // degrees of longitude between the test's boundary samples
+constexpr double Rundung = 5.0000001e-7; // the most a coordinate with 6 decimals is off
+constexpr double Abtastschritt = 0.25;   // the most the boundary's samples may lie apart
+
+// The sun model for the moment a GeoJSON file names: its Central European
+// standard time, the summer-time correction off.
+Bildvorgabe VorgabeZumMoment(Zeitpunkt Utc, bool SonnenOrt = true) {
+    const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc);
+    return {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false, SonnenOrt};
+}
+
+bool NachtImNorden(const Sonnenstand& S) {
+    return S.SonnenBreite < Grenzbreite(S, S.SonnenLaenge);
+}
+
+// Twice the signed area of a closed ring, longitude as x and latitude as y:
+// positive when it runs counter-clockwise.
+double DoppelteFlaeche(const Json& Ring) {
+    double Summe = 0;
+    for (std::size_t i = 0; i + 1 < Ring.size(); ++i) {
+        Summe += Ring[i][0].get<double>() * Ring[i + 1][1].get<double>() -
+                 Ring[i + 1][0].get<double>() * Ring[i][1].get<double>();
+    }
+    return Summe;
+}
+
+// Even-odd rule: a ray to the east crosses the closed ring an odd number of
+// times. The ring as pairs of plain numbers, longitude first.
+bool ImRing(const std::vector<std::array<double, 2>>& Ring, double x, double y) {
+    bool Innen = false;
+    for (std::size_t i = 0; i + 1 < Ring.size(); ++i) {
+        const auto [x1, y1] = Ring[i];
+        const auto [x2, y2] = Ring[i + 1];
+        if ((y1 > y) != (y2 > y) && x < x1 + (y - y1) * (x2 - x1) / (y2 - y1)) {
+            Innen = !Innen;
+        }
+    }
+    return Innen;
+}
+
+double StreckenAbstand(double px, double py, double ax, double ay, double bx, double by) {
+    const double dx = bx - ax, dy = by - ay;
+    const double Laenge2 = dx * dx + dy * dy;
+    const double t =
+        Laenge2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / Laenge2, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+void PositionPruefen(const Json& P) {
+    ASSERT_TRUE(P.is_array());
+    ASSERT_EQ(P.size(), 2U);
+    ASSERT_TRUE(P[0].is_number() && P[1].is_number());
+    EXPECT_GE(P[0].get<double>(), -180);
+    EXPECT_LE(P[0].get<double>(), 180);
+    EXPECT_GE(P[1].get<double>(), -90);
+    EXPECT_LE(P[1].get<double>(), 90);
+}
+
+// The structure RFC 7946 asks for, the model's values in the properties, the
+// boundary and the subsolar point where the model has them, and the polygon's
+// inside exactly where the model puts the night.
+void GeoJsonPruefen(const Json& J, const Sonnenstand& S, const std::string& Moment,
+                    bool MitSonnenort) {
+    ASSERT_TRUE(J.is_object());
+    EXPECT_EQ(J.at("type"), "FeatureCollection");
+    const Json& Merkmale = J.at("features");
+    ASSERT_TRUE(Merkmale.is_array());
+    const std::vector<std::pair<std::string, std::string>> Arten{
+        {"night", "Polygon"}, {"terminator", "LineString"}, {"subsolarPoint", "Point"}};
+    ASSERT_EQ(Merkmale.size(), MitSonnenort ? 3U : 2U);
+    const bool Norden = NachtImNorden(S);
+    const auto AngabenPruefen = [&](const Json& A) {
+        ASSERT_TRUE(A.is_object());
+        EXPECT_EQ(A.at("moment"), Moment);
+        EXPECT_EQ(A.at("declination").get<double>(), S.SonnenBreite);
+        EXPECT_EQ(A.at("equationOfTime").get<double>(), S.Zeitgleichung);
+        EXPECT_EQ(A.at("nightSide"), Norden ? "north" : "south");
+    };
+    AngabenPruefen(J.at("umbrix"));
+    for (std::size_t k = 0; k < Merkmale.size(); ++k) {
+        const Json& M = Merkmale[k];
+        EXPECT_EQ(M.at("type"), "Feature");
+        AngabenPruefen(M.at("properties"));
+        EXPECT_EQ(M.at("properties").at("kind"), Arten[k].first);
+        EXPECT_EQ(M.at("geometry").at("type"), Arten[k].second);
+        EXPECT_FALSE(M.contains("coordinates"));
+    }
+
+    const Json& Ringe = Merkmale[0].at("geometry").at("coordinates");
+    ASSERT_EQ(Ringe.size(), 1U);
+    const Json& Ring = Ringe[0];
+    ASSERT_GE(Ring.size(), 4U);
+    EXPECT_EQ(Ring.front(), Ring.back()) << "ring not closed";
+    for (const Json& P : Ring) {
+        PositionPruefen(P);
+    }
+    EXPECT_GT(DoppelteFlaeche(Ring), 0) << "ring not counter-clockwise";
+
+    const Json& Linie = Merkmale[1].at("geometry").at("coordinates");
+    ASSERT_GE(Linie.size(), 2U);
+    EXPECT_EQ(Linie.front()[0], -180);
+    EXPECT_EQ(Linie.back()[0], 180);
+    for (std::size_t i = 0; i < Linie.size(); ++i) {
+        PositionPruefen(Linie[i]);
+        const double Laenge = Linie[i][0];
+        EXPECT_NEAR(Linie[i][1].get<double>(), Grenzbreite(S, Laenge), Rundung) << Laenge;
+        if (i > 0) {
+            const double Schritt = Laenge - Linie[i - 1][0].get<double>();
+            EXPECT_TRUE(Schritt > 0 && Schritt <= Abtastschritt) << Laenge;
+        }
+    }
+    if (MitSonnenort) {
+        const Json& Punkt = Merkmale[2].at("geometry").at("coordinates");
+        PositionPruefen(Punkt);
+        EXPECT_NEAR(Punkt[0].get<double>(), std::remainder(S.SonnenLaenge, 360.0), Rundung);
+        EXPECT_NEAR(Punkt[1].get<double>(), S.SonnenBreite, Rundung);
+    }
+
+    // The model's boundary, finely, to tell which grid points lie near it.
+    std::vector<double> Fein;
+    const auto Feinzahl = static_cast<std::size_t>(std::lround(360 / FeinerSchritt)) + 1;
+    for (std::size_t i = 0; i < Feinzahl; ++i) {
+        Fein.push_back(Grenzbreite(S, -180 + static_cast<double>(i) * FeinerSchritt));
+    }
+    const auto Zahlen = Ring.get<std::vector<std::array<double, 2>>>();
+    int32_t Geprueft = 0;
+    for (double x = -179.5; x < 180; x += 1) {
+        for (double y = -89.5; y < 90; y += 1) {
+            const auto Von =
+                static_cast<std::size_t>(std::max(0.0, (x + 180 - GrenzAbstand) / FeinerSchritt));
+            const auto Bis =
+                std::min(Feinzahl - 1,
+                         static_cast<std::size_t>((x + 180 + GrenzAbstand) / FeinerSchritt) + 1);
+            double Abstand = std::numeric_limits<double>::max();
+            for (std::size_t i = Von; i < Bis; ++i) {
+                const double ax = -180 + static_cast<double>(i) * FeinerSchritt;
+                Abstand = std::min(
+                    Abstand, StreckenAbstand(x, y, ax, Fein[i], ax + FeinerSchritt, Fein[i + 1]));
+            }
+            if (Abstand <= GrenzAbstand) {
+                continue;
+            }
+            const double B = Grenzbreite(S, x);
+            const bool Nacht = Norden ? y > B : y < B;
+            ASSERT_EQ(ImRing(Zahlen, x, y), Nacht) << x << " " << y;
+            ++Geprueft;
+        }
+    }
+    EXPECT_GT(Geprueft, 60000) << "too few grid points away from the boundary";
+}
+
+TEST(Render, GeoJsonNachRfc7946) {
+    constexpr double Keine = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Deklinationsspanne = 0.05; // degrees
+    struct Fall {
+        const char* Name;
+        QStringList Argumente;
+        const char* Moment; // nullptr: the moment the program ran
+        bool MitSonnenort;
+        const char* Nachtseite; // nullptr: either
+        double Deklination;     // about, in degrees; NaN: any
+    };
+    const Fall Faelle[] = {
+        {"June solstice",
+         {"--time", "2026-06-21T10:00Z"},
+         "2026-06-21T10:00:00Z",
+         true,
+         "south",
+         23.44},
+        {"December solstice, an offset",
+         {"--time", "2026-12-21T16:03-05:00"},
+         "2026-12-21T21:03:00Z",
+         true,
+         "north",
+         -23.44},
+        {"a day before the March equinox",
+         {"--time", "2026-03-21T11:00Z"},
+         "2026-03-21T11:00:00Z",
+         true,
+         "north",
+         -0.2},
+        {"polar night in the north, fields, no sun",
+         {"--day", "15", "--month", "1", "--hour", "3", "--minute", "7", "--year", "2027",
+          "--no-sun"},
+         "2027-01-15T02:07:00Z",
+         false,
+         "north",
+         Keine},
+        {"now", {"--time", "now"}, nullptr, true, nullptr, Keine},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        QTemporaryDir Ordner;
+        const QString Datei = Ordner.filePath("nacht.geojson");
+        const Zeitpunkt Vorher = floor<std::chrono::minutes>(std::chrono::system_clock::now());
+        const Lauf L = Starten(f.Argumente + QStringList{"--output", Datei});
+        const Zeitpunkt Nachher = floor<std::chrono::minutes>(std::chrono::system_clock::now());
+        ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+        EXPECT_EQ(L.Fehlerausgabe, "");
+        const std::string Text = Dateiinhalt(Datei);
+        Json J;
+        ASSERT_NO_THROW(J = Json::parse(Text));
+        const std::string Moment = J.at("umbrix").at("moment");
+        const Zeitpunkt Utc = ZeitpunktLesen(Moment);
+        if (f.Moment != nullptr) {
+            EXPECT_EQ(Moment, f.Moment);
+        } else {
+            EXPECT_TRUE(Vorher <= Utc && Utc <= Nachher) << Moment;
+        }
+        if (f.Nachtseite != nullptr) {
+            EXPECT_EQ(J.at("umbrix").at("nightSide"), f.Nachtseite);
+        }
+        if (!std::isnan(f.Deklination)) {
+            EXPECT_NEAR(J.at("umbrix").at("declination").get<double>(), f.Deklination,
+                        Deklinationsspanne);
+        }
+        GeoJsonPruefen(J, VorgabeSonnenstand(VorgabeZumMoment(Utc)), Moment, f.MitSonnenort);
+
+        if (f.Moment != nullptr) {
+            const Lauf Nochmal =
+                Starten(f.Argumente + QStringList{"--format", "geojson", "--output", "-"});
+            ASSERT_EQ(Nochmal.Status, 0);
+            EXPECT_TRUE(Nochmal.Ausgabe == Text) << "a second run or standard output differs";
+        }
+    }
+}
+
+// The largest of a measure over the map, and where it was taken.
+struct Hoechstwert {
+    double Wert = 0;
+    std::string Ort;
+    void Nehmen(double Neu, double x, double y) {
+        if (Neu > Wert) {
+            Wert = Neu;
+            Ort = std::to_string(x) + ", " + std::to_string(y);
+        }
+    }
+};
+
+// The polygon's edge, projected with the map's geometry, against the
+// boundary the frame draws: every black pixel lies close to the edge and the
+// edge close to a black pixel; where the boundary is not steep (far from the
+// equinoxes), the edge's pixel in every column is within one pixel of a black
+// one in that column; and away from the edge the frame shades exactly the
+// pixels inside the polygon.
+TEST(Render, GeoJsonDecktSichMitDemBild) {
+    constexpr int32_t W = 1036;
+    constexpr int32_t H = 633;
+    constexpr int32_t Spaltentoleranz = 1;  // pixels, along the column
+    constexpr double Linientoleranz = 1.75; // pixels, from a black pixel to the edge
+    constexpr double Kantentoleranz = 1.75; // pixels, from the edge to a black pixel
+    constexpr double Flaechenrand = 2;      // pixels near the edge whose shade is not compared
+    constexpr double Kantenschritt = 0.1;   // pixels between the edge's points
+    const Geometrie Geo = GeometrieBerechnen(W, H);
+    struct Fall {
+        const char* Moment;
+        bool Spaltenweise;
+    };
+    for (const Fall& f : {Fall{"2026-06-21T10:00Z", true}, Fall{"2026-12-21T21:03Z", true},
+                          Fall{"2026-04-20T06:30Z", true}, Fall{"2026-10-25T18:45Z", true},
+                          Fall{"2026-03-21T11:00Z", false}, Fall{"2026-09-23T00:00Z", false}}) {
+        SCOPED_TRACE(f.Moment);
+        QTemporaryDir Ordner;
+        const QString Datei = Ordner.filePath("nacht.geojson");
+        const Lauf L = Starten({"--time", f.Moment, "--output", Datei});
+        ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+        const Json J = Json::parse(Dateiinhalt(Datei));
+        const Json& Ring = J.at("features")[0].at("geometry").at("coordinates")[0];
+        const Json& Linie = J.at("features")[1].at("geometry").at("coordinates");
+
+        // The ring is the boundary and two corners on the pole's line.
+        std::vector<Json> Grenzteil, Polteil;
+        for (std::size_t i = 0; i + 1 < Ring.size(); ++i) {
+            (std::abs(Ring[i][1].get<double>()) == 90 ? Polteil : Grenzteil).push_back(Ring[i]);
+        }
+        ASSERT_EQ(Polteil.size(), 2U);
+        std::sort(Grenzteil.begin(), Grenzteil.end(), [](const Json& a, const Json& b) {
+            return a[0].get<double>() < b[0].get<double>();
+        });
+        EXPECT_TRUE(Grenzteil == std::vector<Json>(Linie.begin(), Linie.end()));
+
+        const Bildvorgabe V = VorgabeZumMoment(ZeitpunktLesen(f.Moment), false);
+        Bild Frame;
+        const Bitmap& B = BildZeichnen(Frame, {W, H, 1, false, V}, {});
+        const auto IstSchwarz = [&](int32_t x, int32_t y) {
+            return x >= 0 && x < W && y >= 0 && y < H && PixelLesen(B, x, y) == Schwarz;
+        };
+
+        // The edge in pixels, a few degrees past each side as the boundary
+        // goes on round the globe, for the frame's line at the map's sides.
+        struct Ort {
+            double x, y;
+        };
+        std::vector<Ort> Kante;
+        constexpr double Ueber = 4; // degrees
+        const auto Anfuegen = [&](double Laenge, double Breite) {
+            Kante.push_back({Geo.cx + Laenge * Geo.sx, Geo.cy - Breite * Geo.sy});
+        };
+        for (const Json& P : Linie) {
+            if (P[0].get<double>() >= 180 - Ueber && P[0].get<double>() < 180) {
+                Anfuegen(P[0].get<double>() - 360, P[1]);
+            }
+        }
+        for (const Json& P : Linie) {
+            Anfuegen(P[0], P[1]);
+        }
+        for (const Json& P : Linie) {
+            if (P[0].get<double>() > -180 && P[0].get<double>() <= -180 + Ueber) {
+                Anfuegen(P[0].get<double>() + 360, P[1]);
+            }
+        }
+
+        // From every point along the edge inside the map to the nearest black pixel.
+        Hoechstwert KanteZuSchwarz;
+        for (std::size_t i = 0; i + 1 < Kante.size(); ++i) {
+            const Ort a = Kante[i], b = Kante[i + 1];
+            const auto Schritte =
+                static_cast<int32_t>(std::hypot(b.x - a.x, b.y - a.y) / Kantenschritt) + 1;
+            for (int32_t k = 0; k <= Schritte; ++k) {
+                const double t = static_cast<double>(k) / Schritte;
+                const double px = a.x + t * (b.x - a.x), py = a.y + t * (b.y - a.y);
+                if (px < 0 || px > W - 1 || py < 0 || py > H - 1) {
+                    continue;
+                }
+                double d = std::numeric_limits<double>::max();
+                const auto Weit = static_cast<int32_t>(Kantentoleranz) + 1;
+                for (int32_t y = static_cast<int32_t>(py) - Weit; y <= py + Weit; ++y) {
+                    for (int32_t x = static_cast<int32_t>(px) - Weit; x <= px + Weit; ++x) {
+                        if (IstSchwarz(x, y)) {
+                            d = std::min(d, std::hypot(x - px, y - py));
+                        }
+                    }
+                }
+                KanteZuSchwarz.Nehmen(d, px, py);
+            }
+        }
+
+        Hoechstwert SchwarzZurKante;
+        Hoechstwert InSpalte;
+        int64_t FalschSchattiert = 0;
+        std::string ErstesFalsches;
+        for (int32_t x = 0; x < W; ++x) {
+            // The edge's pieces near the column, and where it crosses its centre.
+            std::vector<std::size_t> Nahe;
+            std::optional<double> Mitte;
+            for (std::size_t i = 0; i + 1 < Kante.size(); ++i) {
+                const Ort a = Kante[i], b = Kante[i + 1];
+                if (b.x >= x - Flaechenrand - 1 && a.x <= x + Flaechenrand + 1) {
+                    Nahe.push_back(i);
+                }
+                if (a.x <= x && x <= b.x) {
+                    Mitte = a.y + (b.y - a.y) * (x - a.x) / (b.x - a.x);
+                }
+            }
+            ASSERT_TRUE(Mitte.has_value()) << x;
+            const auto ZurKante = [&](double px, double py) {
+                double d = std::numeric_limits<double>::max();
+                for (const std::size_t i : Nahe) {
+                    d = std::min(d, StreckenAbstand(px, py, Kante[i].x, Kante[i].y, Kante[i + 1].x,
+                                                    Kante[i + 1].y));
+                }
+                return d;
+            };
+
+            // The ring's crossings with the column's centre line.
+            const double Laenge = (x - Geo.cx) / Geo.sx;
+            std::vector<double> Schnitte;
+            for (std::size_t i = 0; i + 1 < Ring.size(); ++i) {
+                const double l1 = Ring[i][0], b1 = Ring[i][1];
+                const double l2 = Ring[i + 1][0], b2 = Ring[i + 1][1];
+                if ((l1 <= Laenge) != (l2 <= Laenge)) {
+                    Schnitte.push_back(b1 + (b2 - b1) * (Laenge - l1) / (l2 - l1));
+                }
+            }
+
+            // The edge's pixel in the column, as the map's geometry rounds a point.
+            const auto Zeile = static_cast<int32_t>(std::lround(*Mitte));
+            int32_t Naechste = std::numeric_limits<int32_t>::max();
+            for (int32_t y = 0; y < H; ++y) {
+                const Farbe F = PixelLesen(B, x, y);
+                const double Abstand = ZurKante(x, y);
+                if (F == Schwarz) {
+                    Naechste = std::min(Naechste, std::abs(y - Zeile));
+                    SchwarzZurKante.Nehmen(Abstand, x, y);
+                }
+                if (Abstand <= Flaechenrand) {
+                    continue;
+                }
+                const double Breite = (Geo.cy - y) / Geo.sy;
+                const auto Darueber = std::count_if(Schnitte.begin(), Schnitte.end(),
+                                                    [&](double s) { return s > Breite; });
+                if (F != (Darueber % 2 == 1 ? Hellgrau : Weiss) && FalschSchattiert++ == 0) {
+                    ErstesFalsches = std::to_string(x) + ", " + std::to_string(y);
+                }
+            }
+            if (Zeile < 0 || Zeile >= H) {
+                continue;
+            }
+            InSpalte.Nehmen(Naechste, x, Zeile);
+        }
+        EXPECT_LE(KanteZuSchwarz.Wert, Kantentoleranz) << "edge at " << KanteZuSchwarz.Ort;
+        EXPECT_LE(SchwarzZurKante.Wert, Linientoleranz) << "black pixel at " << SchwarzZurKante.Ort;
+        if (f.Spaltenweise) {
+            EXPECT_LE(InSpalte.Wert, Spaltentoleranz) << "edge's pixel at " << InSpalte.Ort;
+        }
+        EXPECT_EQ(FalschSchattiert, 0)
+            << "pixels shaded unlike the polygon, the first at " << ErstesFalsches;
+        std::cout << f.Moment << ": declination " << VorgabeSonnenstand(V).SonnenBreite
+                  << "; edge's pixel to the nearest black one in its column " << InSpalte.Wert
+                  << " px; black pixel to the edge " << SchwarzZurKante.Wert
+                  << " px; edge to a black pixel " << KanteZuSchwarz.Wert << " px\n";
+    }
+}
+
+// --time shows the same frame as the fields of its Central European standard
+// time with the summer-time correction off.
+TEST(Render, ZeitWieDieFelder) {
+    struct Fall {
+        const char* Name;
+        const char* Zeit;
+        QStringList Felder;
+    };
+    const auto Felder = [](const char* Tag, const char* Monat, const char* Stunde,
+                           const char* Minute, const char* Jahr) {
+        return QStringList{"--day",    Tag,    "--month", Monat, "--hour",  Stunde,
+                           "--minute", Minute, "--year",  Jahr,  "--no-dst"};
+    };
+    const Fall Faelle[] = {
+        {"UTC", "2026-06-21T10:00Z", Felder("21", "6", "11", "0", "2026")},
+        {"an offset east", "2026-06-21T12:00+02:00", Felder("21", "6", "11", "0", "2026")},
+        {"seconds ignored", "2026-06-21T10:00:59.9Z", Felder("21", "6", "11", "0", "2026")},
+        {"across the year", "2026-12-31T23:30Z", Felder("1", "1", "0", "30", "2027")},
+        {"an offset west, across the day", "2026-03-01T20:00-05:00",
+         Felder("2", "3", "2", "0", "2026")},
+        {"into a leap day", "2024-02-28T23:30Z", Felder("29", "2", "0", "30", "2024")},
+        {"summer time left out", "2026-03-29T01:30Z", Felder("29", "3", "2", "30", "2026")},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        QTemporaryDir Ordner;
+        const QStringList Gemeinsam{"--size", "360x160", "--coast", Kuestendatei, "--output"};
+        const QString Mit = Ordner.filePath("zeit.png");
+        const QString Ohne = Ordner.filePath("felder.png");
+        const Lauf A = Starten(QStringList{"--time", f.Zeit} + Gemeinsam + QStringList{Mit});
+        ASSERT_EQ(A.Status, 0) << A.Fehlerausgabe;
+        ASSERT_EQ(Starten(f.Felder + Gemeinsam + QStringList{Ohne}).Status, 0);
+        EXPECT_TRUE(Dateiinhalt(Mit) == Dateiinhalt(Ohne)) << "frames differ";
+    }
+}
+
+// --format picks the format where the name does not, and must agree with a
+// suffix that names one.
+TEST(Render, FormatWahl) {
+    struct Fall {
+        const char* Name;
+        QStringList Argumente;
+        const char* Ausgabe; // "-": standard output
+        const char* Anfang;  // the first bytes written
+    };
+    const QStringList Bild = QStringList{"--size", "40x20"} + Fest;
+    const QStringList Zeit{"--time", "2026-06-21T10:00Z"};
+    const Fall Faelle[] = {
+        {"suffix in mixed case", Zeit, "nacht.GeoJSON", "{\"type\":\"FeatureCollection\""},
+        {"--format for a name without suffix", Zeit + QStringList{"--format", "geojson"},
+         "nacht.json", "{\"type\":\"FeatureCollection\""},
+        {"--format agreeing with the suffix", Bild + QStringList{"--format", "png"}, "a.PNG",
+         "\x89PNG"},
+        {"GeoJSON to standard output", Zeit + QStringList{"--format", "geojson"}, "-",
+         "{\"type\":\"FeatureCollection\""},
+        {"PPM to standard output", Bild + QStringList{"--format", "ppm"}, "-", "P6\n40 20\n"},
+        {"BMP to standard output", Bild + QStringList{"--format=bmp"}, "-", "BM"},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        QTemporaryDir Ordner;
+        const QString Ziel = std::string_view(f.Ausgabe) == "-" ? "-" : Ordner.filePath(f.Ausgabe);
+        const Lauf L = Starten(f.Argumente + QStringList{"--output", Ziel});
+        ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+        EXPECT_EQ(L.Fehlerausgabe, "");
+        const std::string Inhalt = Ziel == "-" ? L.Ausgabe : Dateiinhalt(Ziel);
+        EXPECT_TRUE(Inhalt.starts_with(f.Anfang)) << Inhalt.substr(0, 40);
+    }
+}
+
+// GeoJSON is text: unlike an image it may go to a terminal.
+TEST(Render, GeoJsonAufEinTerminal) {
+    const int Haupt = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(Haupt, 0);
+    ASSERT_EQ(::grantpt(Haupt), 0);
+    ASSERT_EQ(::unlockpt(Haupt), 0);
+    ASSERT_EQ(::fcntl(Haupt, F_SETFL, O_NONBLOCK), 0);
+    QProcess P;
+    P.setStandardOutputFile(::ptsname(Haupt));
+    P.start(UMBRIX_RENDER, {"--time", "2026-06-21T10:00Z", "--format", "geojson", "--output", "-"});
+    std::string Gelesen;
+    std::array<char, 4096> Puffer{};
+    // The terminal holds only a few kilobytes: it is read while the program writes.
+    bool Fertig = false;
+    while (!Fertig) {
+        Fertig = P.waitForFinished(1);
+        ssize_t n = 0;
+        while ((n = ::read(Haupt, Puffer.data(), Puffer.size())) > 0) {
+            Gelesen.append(Puffer.data(), static_cast<std::size_t>(n));
+        }
+    }
+    ::close(Haupt);
+    EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+    EXPECT_TRUE(Gelesen.starts_with("{\"type\":\"FeatureCollection\"")) << Gelesen.substr(0, 40);
+    EXPECT_NE(Gelesen.find("]}"), std::string::npos) << "not all of it arrived";
+}
+
 TEST(Render, HilfeUndVersion) {
     const Lauf Hilfe = Starten({"--help"});
     EXPECT_EQ(Hilfe.Status, 0);
     for (const char* Teil : {"--size WxH", "--output FILE", "--no-dst", "--coast FILE", "--year",
-                             "--scale R", "--version", ".ppm", ".bmp"}) {
+                             "--scale R", "--version", ".ppm", ".bmp", "--time MOMENT",
+                             "--format F", ".geojson", "2026-06-21T12:00+02:00"}) {
         EXPECT_NE(Hilfe.Ausgabe.find(Teil), std::string::npos) << Teil;
     }
     const Lauf Version = Starten({"--version"});

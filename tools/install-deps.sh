@@ -5,7 +5,7 @@ set -euo pipefail
 
 Pakete=(
     cmake g++ make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     qt6-base-dev fonts-dejavu-core libpng-dev
     xvfb xdotool x11-utils libx11-dev desktop-file-utils
     clang libclang-rt-14-dev valgrind

@@ -127,9 +127,9 @@ private:
 
 class Standardausgabestrom : public Deskriptorausgabe {
 public:
-    Standardausgabestrom() : Deskriptorausgabe("standard output") {
+    explicit Standardausgabestrom(Ausgabeinhalt Inhalt) : Deskriptorausgabe("standard output") {
         Nummer_ = Standardausgabe;
-        if (::isatty(Nummer_) != 0) {
+        if (Inhalt == Ausgabeinhalt::Bild && ::isatty(Nummer_) != 0) {
             throw Fehler("standard output is a terminal; redirect it to a file or a pipe, or "
                          "name a file with --output");
         }
@@ -206,9 +206,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel) {
+std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel, Ausgabeinhalt Inhalt) {
     if (Ziel == "-") {
-        return std::make_unique<Standardausgabestrom>();
+        return std::make_unique<Standardausgabestrom>(Inhalt);
     }
     return std::make_unique<Ersatzdatei>(Ziel);
 }

@@ -16,12 +16,16 @@ public:
     virtual void Abschliessen() = 0;
 };
 
-// "-" is standard output, which must not be a terminal. Any other name is
-// written to a temporary file in the same folder, with the permissions of a
-// newly created file (0666 less the umask), that is renamed over Ziel by
-// Abschliessen; until then Ziel stays as it was, and dropping the Ausgabe
-// before, or a hang-up, interrupt, quit or termination signal, removes the
-// temporary file. Throws Fehler naming Ziel and the system's reason.
-std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel);
+// What an output carries: text may be shown on a terminal, an image may not.
+enum class Ausgabeinhalt { Bild, Text };
+
+// "-" is standard output, which must not be a terminal for an image. Any
+// other name is written to a temporary file in the same folder, with the
+// permissions of a newly created file (0666 less the umask), that is renamed
+// over Ziel by Abschliessen; until then Ziel stays as it was, and dropping the
+// Ausgabe before, or a hang-up, interrupt, quit or termination signal, removes
+// the temporary file. Throws Fehler naming Ziel and the system's reason.
+std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel,
+                                        Ausgabeinhalt Inhalt = Ausgabeinhalt::Bild);
 
 } // namespace umbrix

@@ -235,31 +235,6 @@ void Klein32(std::vector<uint8_t>& Ziel, uint32_t Wert) {
 
 } // namespace
 
-std::optional<Bildformat> FormatZurEndung(std::string_view Datei) {
-    if (Datei == "-") {
-        return Bildformat::Png;
-    }
-    const std::string_view Name = Datei.substr(Datei.rfind('/') + 1);
-    const std::size_t Punkt = Name.rfind('.');
-    if (Punkt == std::string_view::npos) {
-        return std::nullopt;
-    }
-    std::string Endung(Name.substr(Punkt + 1));
-    std::transform(Endung.begin(), Endung.end(), Endung.begin(), [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    });
-    if (Endung == "png") {
-        return Bildformat::Png;
-    }
-    if (Endung == "ppm") {
-        return Bildformat::Ppm;
-    }
-    if (Endung == "bmp") {
-        return Bildformat::Bmp;
-    }
-    return std::nullopt;
-}
-
 void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V) {
     const std::vector<uint32_t> Farben = Farbliste(B);
     PngLauf L{B, Senke, Farben, {}, {}, {}, {}};

@@ -3,9 +3,7 @@
 #include "map/bitmap.h"
 
 #include <cstdint>
-#include <optional>
 #include <span>
-#include <string_view>
 
 // Image files of a frame, written without a toolkit: PNG, binary PPM and
 // uncompressed BMP. The same frame always gives the same bytes; no file holds
@@ -13,10 +11,6 @@
 namespace umbrix {
 
 enum class Bildformat { Png, Ppm, Bmp };
-
-// The format that the suffix of Datei names, in any case; "-" (standard
-// output) stands for PNG. Empty for any other name.
-std::optional<Bildformat> FormatZurEndung(std::string_view Datei);
 
 // Where an encoder puts its bytes. Schreiben throws Fehler, whose text names
 // the destination and the reason, when they cannot be stored.

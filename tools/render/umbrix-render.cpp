@@ -1,14 +1,18 @@
 // umbrix-render: one frame of the day-and-night map, rendered to an image
-// file exactly as the window would show it for the same fields and options.
+// file exactly as the window would show it for the same fields and options,
+// or the night region of the same moment as GeoJSON.
 #include "app/feldwert.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
+#include "map/nachtgebiet.h"
 #include "notation/zitat.h"
 #include "sky/fehler.h"
 #include "sky/mez.h"
+#include "sky/zeitpunkt.h"
 #include "tools/render/ausgabe.h"
 #include "tools/render/bilddatei.h"
+#include "tools/render/geojson.h"
 #include "tools/render/optionen.h"
 
 #include <chrono>
@@ -49,9 +53,47 @@ umbrix::Fehler Kuestenmeldung(const std::string& Datei, const umbrix::Fehler& e)
     return umbrix::Fehler(Ort.append(": ").append(e.what()));
 }
 
+// The fields of the frame: the moment of --time in Central European standard
+// time with the summer-time correction off, or the fields and year given,
+// the clock filling in those that are not.
+umbrix::Bildvorgabe VorgabeBestimmen(const umbrix::Renderauftrag& A) {
+    using namespace umbrix;
+    if (A.Zeit) {
+        const Zeitpunkt Utc =
+            A.Zeit->Jetzt
+                ? std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())
+                : A.Zeit->Utc;
+        const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc);
+        return {Z.Tag, Z.Monat,    Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr),
+                false, A.SonnenOrt};
+    }
+    const Uhrzeit Uhr = Jetzt();
+    return {FeldWert(A.Tag.value_or(Uhr.Tag)),
+            FeldWert(A.Monat.value_or(Uhr.Monat)),
+            FeldWert(A.Stunde.value_or(Uhr.Stunde)),
+            FeldWert(A.Minute.value_or(Uhr.Minute)),
+            A.Jahr.value_or(Uhr.Jahr),
+            A.Sommerzeit,
+            A.SonnenOrt};
+}
+
+// The night region of the moment as GeoJSON; the model's failure comes before
+// the output is opened, as for an image.
+void GeoJsonSchreiben(const umbrix::Renderauftrag& A, const umbrix::Bildvorgabe& V) {
+    using namespace umbrix;
+    const std::string Text = GeoJsonText(NachtgebietBerechnen(V), V.SonnenOrt);
+    const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe, Ausgabeinhalt::Text);
+    Ziel->Schreiben({reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
+    Ziel->Abschliessen();
+}
+
 void Rendern(const umbrix::Renderauftrag& A) {
     using namespace umbrix;
-    const Uhrzeit Uhr = Jetzt();
+    const Bildvorgabe V = VorgabeBestimmen(A);
+    if (A.GeoJson) {
+        GeoJsonSchreiben(A, V);
+        return;
+    }
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     try {
@@ -60,15 +102,7 @@ void Rendern(const umbrix::Renderauftrag& A) {
         throw Kuestenmeldung(A.Kuestendatei, e);
     }
 
-    const Bildauftrag Auftrag{
-        A.Breite,
-        A.Hoehe,
-        A.Skala,
-        A.GradNetz,
-        {FeldWert(A.Tag.value_or(Uhr.Tag)), FeldWert(A.Monat.value_or(Uhr.Monat)),
-         FeldWert(A.Stunde.value_or(Uhr.Stunde)), FeldWert(A.Minute.value_or(Uhr.Minute)),
-         A.Jahr.value_or(Uhr.Jahr), A.Sommerzeit, A.SonnenOrt},
-    };
+    const Bildauftrag Auftrag{A.Breite, A.Hoehe, A.Skala, A.GradNetz, V};
     Bild Frame;
     const Bitmap& Ergebnis = BildZeichnen(Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
 

@@ -1,0 +1,202 @@
+#include "sky/zeitpunkt.h"
+
+#include "sky/fehler.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace umbrix {
+
+namespace {
+
+using namespace std::chrono;
+
+constexpr minutes Normalzeit{60}; // Central European standard time: UTC + 1 hour
+constexpr int32_t JahresStellen = 4;
+constexpr int32_t Stellen = 2; // month, day, hour, minute, second, offset parts
+constexpr int32_t LetzteStunde = 23;
+constexpr int32_t LetzteMinute = 59;
+constexpr int32_t LetzteSekunde = 60; // a leap second
+constexpr int32_t MinutenProStunde = 60;
+constexpr int32_t JahreImZyklus = 400; // the Gregorian calendar repeats after them
+constexpr int64_t TageImZyklus = 146097;
+
+constexpr const char* Formfehler = "expected YYYY-MM-DDThh:mm[:ss] followed by Z, +hh:mm or -hh:mm";
+
+// The first and the last minute of the calendar's years, in UTC.
+constexpr Zeitpunkt UtcAnfang = sys_days{year{ErstesJahr} / January / 1};
+constexpr Zeitpunkt UtcEnde = sys_days{year{LetztesJahr} / December / 31} + days{1} - minutes{1};
+
+// Text read from the front, one part at a time; any part that is not there
+// is a malformed moment.
+class Leser {
+public:
+    explicit Leser(std::string_view Text) : Rest_(Text) {}
+
+    int32_t Ziffern(int32_t Anzahl) {
+        int32_t Wert = 0;
+        for (int32_t i = 0; i < Anzahl; ++i) {
+            if (Rest_.empty() || !Ziffer(Rest_.front())) {
+                throw Fehler(Formfehler);
+            }
+            Wert = Wert * 10 + (Rest_.front() - '0');
+            Rest_.remove_prefix(1);
+        }
+        return Wert;
+    }
+
+    void Zeichen(char c) {
+        if (!Vielleicht(c)) {
+            throw Fehler(Formfehler);
+        }
+    }
+
+    bool Vielleicht(char c) {
+        if (Rest_.empty() || Rest_.front() != c) {
+            return false;
+        }
+        Rest_.remove_prefix(1);
+        return true;
+    }
+
+    // Digits up to the next other character, at least one.
+    void Bruch() {
+        Ziffern(1);
+        while (!Rest_.empty() && Ziffer(Rest_.front())) {
+            Rest_.remove_prefix(1);
+        }
+    }
+
+    void Ende() const {
+        if (!Rest_.empty()) {
+            throw Fehler(Formfehler);
+        }
+    }
+
+private:
+    static bool Ziffer(char c) { return c >= '0' && c <= '9'; }
+    std::string_view Rest_;
+};
+
+void Anhaengen(std::string& Text, int32_t Wert, int32_t Mindestens) {
+    std::array<char, 12> Puffer{};
+    const auto Ende = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Wert).ptr;
+    const auto Laenge = static_cast<int32_t>(Ende - Puffer.data());
+    Text.append(static_cast<std::size_t>(std::max(Mindestens - Laenge, 0)), '0');
+    Text.append(Puffer.data(), Ende);
+}
+
+} // namespace
+
+Zeitpunkt ZeitpunktLesen(std::string_view Text) {
+    Leser L(Text);
+    const int32_t J = L.Ziffern(JahresStellen);
+    L.Zeichen('-');
+    const int32_t M = L.Ziffern(Stellen);
+    L.Zeichen('-');
+    const int32_t D = L.Ziffern(Stellen);
+    L.Zeichen('T');
+    const int32_t h = L.Ziffern(Stellen);
+    L.Zeichen(':');
+    const int32_t m = L.Ziffern(Stellen);
+    int32_t s = 0;
+    if (L.Vielleicht(':')) {
+        s = L.Ziffern(Stellen);
+        if (L.Vielleicht('.')) {
+            L.Bruch();
+        }
+    }
+    int32_t Versatzvorzeichen = 0;
+    int32_t Versatzstunden = 0;
+    int32_t Versatzminuten = 0;
+    if (!L.Vielleicht('Z')) {
+        if (L.Vielleicht('+')) {
+            Versatzvorzeichen = 1;
+        } else {
+            L.Zeichen('-');
+            Versatzvorzeichen = -1;
+        }
+        Versatzstunden = L.Ziffern(Stellen);
+        L.Zeichen(':');
+        Versatzminuten = L.Ziffern(Stellen);
+    }
+    L.Ende();
+
+    if (J < ErstesJahr) {
+        throw Fehler("the year must lie between 0001 and 9999");
+    }
+    const year_month_day Datum{year{J}, month{static_cast<unsigned>(M)},
+                               day{static_cast<unsigned>(D)}};
+    if (!Datum.ok()) {
+        throw Fehler("no such date");
+    }
+    if (h > LetzteStunde || m > LetzteMinute || s > LetzteSekunde) {
+        throw Fehler("no such time of day");
+    }
+    if (Versatzminuten > LetzteMinute) {
+        throw Fehler("no such offset");
+    }
+    const int32_t Versatz = Versatzstunden * MinutenProStunde + Versatzminuten;
+    if (Versatz > GroessterVersatz) {
+        throw Fehler("the offset lies beyond 14:00");
+    }
+    const Zeitpunkt Utc =
+        sys_days{Datum} + hours{h} + minutes{m} - minutes{Versatzvorzeichen * Versatz};
+    if (!ImKalender(Utc)) {
+        throw Fehler("the moment falls outside the years 0001 to 9999 in Central European "
+                     "time (UTC+1)");
+    }
+    return Utc;
+}
+
+bool ImKalender(Zeitpunkt Utc) {
+    return UtcAnfang - Normalzeit <= Utc && Utc <= UtcEnde - Normalzeit;
+}
+
+Wanduhrzeit MitteleuropaeischeNormalzeit(Zeitpunkt Utc) {
+    const Zeitpunkt Ortszeit = Utc + Normalzeit;
+    const sys_days Tag = floor<days>(Ortszeit);
+    const year_month_day Datum{Tag};
+    const hh_mm_ss<minutes> Uhr{Ortszeit - Tag};
+    return {static_cast<int32_t>(Datum.year()), static_cast<int32_t>(unsigned{Datum.month()}),
+            static_cast<int32_t>(unsigned{Datum.day()}), static_cast<int32_t>(Uhr.hours().count()),
+            static_cast<int32_t>(Uhr.minutes().count())};
+}
+
+std::optional<Zeitpunkt> ModellZeitpunkt(uint16_t Jahr, uint16_t N, int32_t Stunde,
+                                         int32_t Minute) {
+    // Whole 400-year cycles added to a year chrono knows: the field's year
+    // runs to 65535.
+    const sys_days Neujahr{year{Jahr % JahreImZyklus} / January / 1};
+    const int64_t Tage = Neujahr.time_since_epoch().count() +
+                         int64_t{Jahr / JahreImZyklus} * TageImZyklus + int64_t{N} - 1;
+    // Every term is far inside 64 bits, so the sum is exact for any field.
+    const minutes Minuten = duration_cast<minutes>(days{Tage}) + hours{int64_t{Stunde}} +
+                            minutes{int64_t{Minute}} - Normalzeit;
+    const Zeitpunkt Utc{Minuten};
+    if (Utc < UtcAnfang || Utc > UtcEnde) {
+        return std::nullopt;
+    }
+    return Utc;
+}
+
+std::string ZeitpunktText(Zeitpunkt Utc) {
+    const sys_days Tag = floor<days>(Utc);
+    const year_month_day Datum{Tag};
+    const hh_mm_ss<minutes> Uhr{Utc - Tag};
+    std::string Text;
+    Anhaengen(Text, static_cast<int32_t>(Datum.year()), JahresStellen);
+    Text += '-';
+    Anhaengen(Text, static_cast<int32_t>(unsigned{Datum.month()}), Stellen);
+    Text += '-';
+    Anhaengen(Text, static_cast<int32_t>(unsigned{Datum.day()}), Stellen);
+    Text += 'T';
+    Anhaengen(Text, static_cast<int32_t>(Uhr.hours().count()), Stellen);
+    Text += ':';
+    Anhaengen(Text, static_cast<int32_t>(Uhr.minutes().count()), Stellen);
+    Text += ":00Z";
+    return Text;
+}
+
+} // namespace umbrix

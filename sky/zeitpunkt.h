@@ -1,0 +1,52 @@
+#pragma once
+
+#include "sky/mez.h"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// A moment in UTC to the minute: read from ISO 8601 text, turned into the
+// fields of Central European standard time, and written as ISO 8601 UTC.
+namespace umbrix {
+
+using Zeitpunkt = std::chrono::sys_time<std::chrono::minutes>;
+
+// The years a moment may fall in, both as written and in Central European
+// standard time: the four-digit years of ISO 8601.
+inline constexpr int32_t ErstesJahr = 1;
+inline constexpr int32_t LetztesJahr = 9999;
+
+// The most a written offset may differ from UTC, in minutes (14:00).
+inline constexpr int32_t GroessterVersatz = 14 * 60;
+
+// Reads YYYY-MM-DDThh:mm, optionally followed by :ss and a decimal fraction of
+// the second after a point (both dropped, not rounded), then Z or an offset
+// +hh:mm or -hh:mm of at most GroessterVersatz. Only these forms: capital T
+// and Z, no blank, no basic form (+0200, 20260621) and no offset without its
+// minutes. Seconds run from 00 to 60 (a leap second). The year, as written and
+// in Central European standard time, lies in ErstesJahr .. LetztesJahr.
+// Throws Fehler whose text says what is wrong, without quoting Text.
+Zeitpunkt ZeitpunktLesen(std::string_view Text);
+
+// Whether Utc falls in ErstesJahr .. LetztesJahr in Central European standard
+// time (UTC + 1), so that its fields name a year of the calendar.
+bool ImKalender(Zeitpunkt Utc);
+
+// The reading of a clock on Central European standard time (UTC + 1) all year
+// round: the fields a frame needs to show Utc with the summer-time correction
+// off.
+Wanduhrzeit MitteleuropaeischeNormalzeit(Zeitpunkt Utc);
+
+// The moment the sun model computes for day N of the year Jahr (1 for
+// 1 January; other values count on from it) at Stunde:Minute Central European
+// standard time, any hour and minute counted on from midnight. Empty when it
+// falls outside ErstesJahr .. LetztesJahr in UTC.
+std::optional<Zeitpunkt> ModellZeitpunkt(uint16_t Jahr, uint16_t N, int32_t Stunde, int32_t Minute);
+
+// "YYYY-MM-DDThh:mm:00Z"; Utc must fall in ErstesJahr .. LetztesJahr.
+std::string ZeitpunktText(Zeitpunkt Utc);
+
+} // namespace umbrix
