@@ -242,12 +242,13 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     }
     M.NeueSpannen.Rastern(Ecken, W, H);
     const auto Breite = static_cast<std::size_t>(W);
-    // The marker's fill shows the base map beneath it, which the spans may
+    // The marker's fill shows the base map beneath it, which the spans
     // overwrite when the frame is composed over its own base map.
     M.Markengrund.clear();
     const intern::Ellipsenraster Marke(AufKarte(Ueberlagerung.MarkeLinksOben),
                                        AufKarte(Ueberlagerung.MarkeRechtsUnten));
-    if (V.SonnenOrt) {
+    const bool Ueberdeckt = &Ziel == &K;
+    if (V.SonnenOrt && Ueberdeckt) {
         Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool) {
             const std::size_t i =
                 static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
@@ -316,7 +317,9 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
         const uint32_t Markenmaske = AlsPixel(Gelb);
         auto Grund = M.Markengrund.begin();
         Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool AmRand) {
-            const uint32_t Darunter = (Grund++)->second;
+            const std::size_t i =
+                static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
+            const uint32_t Darunter = Ueberdeckt ? (Grund++)->second : K.Pixel[i];
             Zeichnen(px, py, AmRand ? Linienfarbe : Darunter & Markenmaske);
         });
     }

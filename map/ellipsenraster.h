@@ -20,7 +20,8 @@ public:
           h(static_cast<Int128>(std::max(LinksOben.y, RechtsUnten.y)) - Y1) {}
 
     // Calls Setzen(x, y, Rand) for every pixel of the ellipse inside
-    // 0 .. Breite - 1, 0 .. Hoehe - 1.
+    // 0 .. Breite - 1, 0 .. Hoehe - 1, row by row from the top, each row from
+    // the left.
     template <class F>
     UMBRIX_NUR_PIXEL void Rastern(int32_t Breite, int32_t Hoehe, F&& Setzen) const {
         const Int128 xa = std::max<Int128>(X1, 0);
@@ -28,17 +29,51 @@ public:
         const Int128 ya = std::max<Int128>(Y1, 0);
         const Int128 ye = std::min<Int128>(Y1 + h, Hoehe);
         for (Int128 y = ya; y < ye; ++y) {
-            for (Int128 x = xa; x < xe; ++x) {
-                if (Innen(x, y)) {
-                    const bool Rand = !Innen(x - 1, y) || !Innen(x + 1, y) || !Innen(x, y - 1) ||
-                                      !Innen(x, y + 1);
-                    Setzen(static_cast<int32_t>(x), static_cast<int32_t>(y), Rand);
-                }
+            const Spanne Zeile = Zeilenspanne(y);
+            const Spanne Oben = Zeilenspanne(y - 1);
+            const Spanne Unten = Zeilenspanne(y + 1);
+            for (Int128 x = std::max(Zeile.Links, xa); x <= Zeile.Rechts && x < xe; ++x) {
+                // A 4-neighbour outside: the row's first or last pixel, or one
+                // beyond the span of the row above or below.
+                const bool Rand = x == Zeile.Links || x == Zeile.Rechts || !Oben.Enthaelt(x) ||
+                                  !Unten.Enthaelt(x);
+                Setzen(static_cast<int32_t>(x), static_cast<int32_t>(y), Rand);
             }
         }
     }
 
 private:
+    // The columns Links .. Rechts of one row; empty when Rechts < Links.
+    struct Spanne {
+        Int128 Links;
+        Int128 Rechts;
+        bool Enthaelt(Int128 x) const { return Links <= x && x <= Rechts; }
+    };
+
+    // The pixels of row y inside the ellipse. They are one span, symmetric
+    // about the box's centre, so its first column is found by bisection in
+    // the left half, where being inside only grows towards the centre.
+    Spanne Zeilenspanne(Int128 y) const {
+        constexpr Spanne Leer{0, -1};
+        if (w <= 0 || y < Y1 || y >= Y1 + h) {
+            return Leer;
+        }
+        Int128 Unten = X1;
+        Int128 Oben = X1 + (w - 1) / 2; // the centre column, or the one left of it
+        if (!Innen(Oben, y)) {
+            return Leer;
+        }
+        while (Unten < Oben) {
+            const Int128 Mitte = Unten + (Oben - Unten) / 2;
+            if (Innen(Mitte, y)) {
+                Oben = Mitte;
+            } else {
+                Unten = Mitte + 1;
+            }
+        }
+        return {Unten, X1 + w - 1 - (Unten - X1)};
+    }
+
     // (u / w)^2 + (v / h)^2 <= 1 with u, v the doubled offsets of the pixel
     // centre from the box centre.
     bool Innen(Int128 x, Int128 y) const {

@@ -158,6 +158,37 @@ TEST(Formen, EllipseLiegtImKastenUndBeruehrtSeineSeiten) {
     }
 }
 
+// The ellipse holds exactly the pixels whose centre lies inside the ellipse
+// inscribed in its box, and its rim those of them with a 4-neighbour outside.
+TEST(Formen, EllipseGenauDiePixelmittenImInneren) {
+    std::mt19937_64 Zufall(5);
+    std::uniform_int_distribution<int64_t> Ecke(-12, 40);
+    for (int k = 0; k < 300; ++k) {
+        const Punkt A{Ecke(Zufall), Ecke(Zufall)};
+        const Punkt Z{Ecke(Zufall), Ecke(Zufall)};
+        const int64_t x1 = std::min(A.x, Z.x), w = std::max(A.x, Z.x) - x1;
+        const int64_t y1 = std::min(A.y, Z.y), h = std::max(A.y, Z.y) - y1;
+        // (2 (x - x1) + 1 - w)^2 h^2 + (2 (y - y1) + 1 - h)^2 w^2 <= w^2 h^2
+        const auto Innen = [&](int64_t x, int64_t y) {
+            if (x < x1 || x >= x1 + w || y < y1 || y >= y1 + h) {
+                return false;
+            }
+            const int64_t u = 2 * (x - x1) + 1 - w, v = 2 * (y - y1) + 1 - h;
+            return u * u * h * h + v * v * w * w <= w * w * h * h;
+        };
+        Bitmap B = Neu(30, 30);
+        Ellipse(B, A, Z);
+        for (int32_t y = 0; y < 30; ++y) {
+            for (int32_t x = 0; x < 30; ++x) {
+                const bool Rand =
+                    !Innen(x - 1, y) || !Innen(x + 1, y) || !Innen(x, y - 1) || !Innen(x, y + 1);
+                const Farbe Soll = !Innen(x, y) ? Weiss : Rand ? Schwarz : Hellgrau;
+                ASSERT_EQ(PixelLesen(B, x, y), Soll) << k << ": " << x << "," << y;
+            }
+        }
+    }
+}
+
 TEST(Formen, KopierenUndUndKopierenSchneidenAnJedemRand) {
     const Punkt Orte[] = {{0, 0},  {-2, 1},    {3, -1},        {4, 3},          {5, 0},
                           {-3, 0}, {Min64, 0}, {Max64, Max64}, {-Gross, -Gross}};
