@@ -319,7 +319,7 @@ void TFUmbrix::UhrzeitEintragen() {
 }
 
 void TFUmbrix::FormShow() {
-    KuesteLaden(Kueste, KuestenAnzahl);
+    KuesteLaden(Kueste, KuestenAnzahl, KuestendateiWaehlen(Kuestensuche));
     Karte.reset();
     UhrzeitEintragen();
 }

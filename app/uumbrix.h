@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -107,6 +108,7 @@ private:
     void PaintboxMalen(const QRegion& Teil);
     QRegion Geaendert() const;
 
+    const std::vector<std::string> Kuestensuche = Kuestenorte(); // where FormShow looks
     bool NurZeigen = false;           // the pending paint shows Kartenbild without composing
     bool GanzZeigen = false;          // the paint box shows no frame: show the next one whole
     QPainter* Malereignis = nullptr;  // set while a paint of Paintbox1 composes a frame

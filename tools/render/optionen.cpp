@@ -33,7 +33,9 @@ frame the Umbrix window shows for the same fields and options.
   --no-dst         do not take summer time into account
   --no-sun         leave out the sun marker
   --no-grid        leave out the graticule
-  --coast FILE     coastline file (default: erde2.000 in the current folder)
+  --coast FILE     coastline file (default: erde2.000 in the current folder,
+                   else the installed one in ../share/umbrix/ from the
+                   program's folder)
   --help           show this text
   --version        show the version
 

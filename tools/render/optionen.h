@@ -30,10 +30,10 @@ struct Renderauftrag {
     bool Sommerzeit = true;
     bool SonnenOrt = true;
     bool GradNetz = true;
-    double Skala = 1; // device pixels per layout pixel, 1 to 4
-    std::string Kuestendatei = "erde2.000";
-    std::string Ausgabe;                 // "-": standard output
-    Bildformat Format = Bildformat::Png; // from the suffix of Ausgabe
+    double Skala = 1;                        // device pixels per layout pixel, 1 to 4
+    std::optional<std::string> Kuestendatei; // absent: searched in Kuestenorte()
+    std::string Ausgabe;                     // "-": standard output
+    Bildformat Format = Bildformat::Png;     // from the suffix of Ausgabe
     bool Hilfe = false;
     bool Version = false;
 };

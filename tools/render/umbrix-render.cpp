@@ -52,12 +52,14 @@ umbrix::Fehler Kuestenmeldung(const std::string& Datei, const umbrix::Fehler& e)
 void Rendern(const umbrix::Renderauftrag& A) {
     using namespace umbrix;
     const Uhrzeit Uhr = Jetzt();
+    const std::string Kuestendatei =
+        A.Kuestendatei ? *A.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     try {
-        KuesteLaden(Kueste, KuestenAnzahl, A.Kuestendatei);
+        KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
     } catch (const Fehler& e) {
-        throw Kuestenmeldung(A.Kuestendatei, e);
+        throw Kuestenmeldung(Kuestendatei, e);
     }
 
     const Bildauftrag Auftrag{
