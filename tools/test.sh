@@ -4,12 +4,13 @@
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
 #   3. the window test under valgrind's memcheck: no memory error, nothing lost;
 #   4. each libFuzzer target for a bounded time (UMBRIX_FUZZ_SEKUNDEN, default 60).
-# Missing Debian packages are installed first.
+# Missing Debian packages, those for running and those for testing, are
+# installed first.
 set -euo pipefail
 Wurzel="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$Wurzel"
 
-tools/install-deps.sh
+tools/install-deps.sh test
 
 Kerne="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
@@ -17,12 +18,12 @@ export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$(mktemp -d)}"
 
 echo "== Release build and tests"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DUMBRIX_WERROR=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DUMBRIX_WERROR=ON -DBUILD_TESTING=ON
 cmake --build build -j "$Kerne"
 ctest --test-dir build --output-on-failure -j "$Kerne"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_WERROR=ON \
+cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_WERROR=ON -DBUILD_TESTING=ON \
     -DUMBRIX_SANITIZE=address,undefined
 cmake --build build-san -j "$Kerne"
 # The converter check runs no C++ and has run above. The long runs check
