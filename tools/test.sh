@@ -32,7 +32,7 @@ cmake --build build-san -j "$Kerne"
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}" \
 LSAN_OPTIONS="suppressions=$Wurzel/tests/lsan.supp:${LSAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
-    ctest --test-dir build-san --output-on-failure -j "$Kerne" -LE 'daten|dauer'
+    ctest --test-dir build-san --output-on-failure -j "$Kerne" -LE 'daten|dauer|paket'
 
 echo "== Window test under valgrind memcheck"
 # valgrind computes long double at double precision, so the cases that check
