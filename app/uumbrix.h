@@ -5,6 +5,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <chrono>
@@ -31,6 +32,8 @@ namespace umbrix {
 // The application's title: the caption of every error report.
 inline constexpr const char* Anwendungstitel = "Umbrix";
 inline constexpr const char* ZuWenigTimer = "Not enough timers available";
+// The report of an allocation that failed, a frame too large for the memory.
+inline constexpr const char* KeinSpeicher = "Out of memory";
 
 // The main window: the map above a panel with the time fields, the buttons,
 // the options and the two timers. It owns all state of the program.
@@ -89,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Ereignis) override;
+    bool eventFilter(QObject* Objekt, QEvent* Ereignis) override;
     void resizeEvent(QResizeEvent* Ereignis) override;
 
 private:
@@ -114,6 +118,7 @@ private:
     QPainter* Malereignis = nullptr;  // set while a paint of Paintbox1 composes a frame
     bool BerichtOffen = false;        // an error report is on screen
     bool ZentriertGezeigt = false;    // the first showing has placed the window
+    QMargins ZentriertMit;            // the frame margins the window was last centred with
     QScrollBar* Rollbalken = nullptr; // shown only while the client area is lower than the panel
 };
 
