@@ -17,12 +17,13 @@ Ausfuehren=(
 )
 # Testing: GoogleTest and Google Benchmark, an X server with its tools, clang
 # with its sanitizer runtime for the fuzzing, valgrind, and the checkers of the
-# package, its desktop entry, metainfo, manual pages and systemd units.
+# package, its desktop entry, metainfo, manual pages and systemd units, and a
+# small window manager for the check that the window is centred with its frame.
 Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
-    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd
+    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd twm
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.

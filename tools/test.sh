@@ -28,7 +28,9 @@ cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_WERROR=ON -DB
 cmake --build build-san -j "$Kerne"
 # The converter check runs no C++ and has run above. The long runs check
 # resident memory, which the sanitizers' quarantine of freed blocks makes grow;
-# the handlers they drive are exercised here by the size and value tests.
+# the handlers they drive are exercised here by the size and value tests. The
+# package is made from the Release build above; one of sanitized binaries is
+# none to check.
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}" \
 LSAN_OPTIONS="suppressions=$Wurzel/tests/lsan.supp:${LSAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
