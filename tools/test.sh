@@ -39,8 +39,10 @@ UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
 echo "== Window test under valgrind memcheck"
 # valgrind computes long double at double precision, so the cases that check
 # results of the extended-precision arithmetic cannot pass under it; they run
-# natively above. This run looks for invalid memory use and leaks.
-Auslassen='Simulationsschritt|AngezeigtIstDasBild|OptionenZeichnenSofort|JahrIstMitteleuropaeisch'
+# natively above. valgrind also brings its own operator new, so the injected
+# allocation failure of KeinSpeicherFuerDasBild cannot happen under it. This
+# run looks for invalid memory use and leaks.
+Auslassen='Simulationsschritt|AngezeigtIstDasBild|OptionenZeichnenSofort|JahrIstMitteleuropaeisch|KeinSpeicherFuerDasBild'
 mapfile -t Faelle < <(build/tests/uumbrix_test -functions | sed 's/()$//' | grep -vxE "$Auslassen")
 Protokoll="$Wurzel/build/valgrind.log"
 if ! (cd tests/data/fenster && valgrind --leak-check=full --errors-for-leak-kinds=definite,indirect \
