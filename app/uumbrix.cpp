@@ -324,7 +324,9 @@ void TFUmbrix::Anordnen() {
 }
 
 // The whole window, the window manager's frame included as far as it is
-// known, in the middle of its screen.
+// known, in the middle of its screen. The window itself is placed inside the
+// frame by the margins just read: the frame the widget keeps for move() may
+// still be the one from before the window manager added its own.
 void TFUmbrix::Zentrieren() {
     const QScreen* Bildschirm = screen();
     if (Bildschirm == nullptr) {
@@ -333,8 +335,13 @@ void TFUmbrix::Zentrieren() {
     ZentriertMit = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QRect Ganz = Bildschirm->geometry();
     const QSize Aussen = size().grownBy(ZentriertMit);
-    move(Ganz.left() + std::max(0, (Ganz.width() - Aussen.width()) / 2),
-         Ganz.top() + std::max(0, (Ganz.height() - Aussen.height()) / 2));
+    const QPoint Ort(Ganz.left() + std::max(0, (Ganz.width() - Aussen.width()) / 2),
+                     Ganz.top() + std::max(0, (Ganz.height() - Aussen.height()) / 2));
+    if (windowHandle() != nullptr) {
+        windowHandle()->setPosition(Ort + QPoint(ZentriertMit.left(), ZentriertMit.top()));
+    } else {
+        move(Ort);
+    }
 }
 
 // The fields always hold Central European time, which the draw operation
