@@ -25,6 +25,7 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QtMath>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include <exception>
 #include <functional>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace umbrix {
@@ -241,6 +243,9 @@ bool TFUmbrix::Absichern(void (TFUmbrix::*Handler)()) {
     try {
         (this->*Handler)();
         return true;
+    } catch (const std::bad_alloc&) {
+        Melden(KeinSpeicher);
+        return false;
     } catch (const std::exception& Fehlschlag) {
         Melden(Fehlschlag.what());
         return false;
@@ -248,19 +253,24 @@ bool TFUmbrix::Absichern(void (TFUmbrix::*Handler)()) {
 }
 
 // The report does not block: the event loop, and with it the timers, go on.
-// While one report is open, further failures are not reported.
+// While one report is open, further failures are not reported. A report that
+// cannot be made for want of memory is left out.
 void TFUmbrix::Melden(const char* Nachricht) {
     if (BerichtOffen) {
         return;
     }
-    BerichtOffen = true;
-    auto* Bericht =
-        new QMessageBox(QMessageBox::Critical, QString::fromUtf8(Anwendungstitel),
-                        QString::fromStdString(Meldungstext(Nachricht)), QMessageBox::Ok, this);
-    Bericht->setAttribute(Qt::WA_DeleteOnClose);
-    Bericht->setWindowModality(Qt::ApplicationModal);
-    connect(Bericht, &QMessageBox::finished, this, [this] { BerichtOffen = false; });
-    Bericht->show();
+    try {
+        auto* Bericht =
+            new QMessageBox(QMessageBox::Critical, QString::fromUtf8(Anwendungstitel),
+                            QString::fromStdString(Meldungstext(Nachricht)), QMessageBox::Ok, this);
+        Bericht->setAttribute(Qt::WA_DeleteOnClose);
+        Bericht->setWindowModality(Qt::ApplicationModal);
+        connect(Bericht, &QMessageBox::finished, this, [this] { BerichtOffen = false; });
+        BerichtOffen = true;
+        Bericht->show();
+    } catch (const std::bad_alloc&) {
+        BerichtOffen = false;
+    }
 }
 
 void TFUmbrix::showEvent(QShowEvent* Ereignis) {
@@ -272,7 +282,23 @@ void TFUmbrix::showEvent(QShowEvent* Ereignis) {
     if (!ZentriertGezeigt) {
         ZentriertGezeigt = true;
         Zentrieren();
+        // A window manager adds its frame only once the window is mapped: the
+        // window is centred again, frame included, when it is first exposed.
+        if (windowHandle() != nullptr) {
+            windowHandle()->installEventFilter(this);
+        }
     }
+}
+
+bool TFUmbrix::eventFilter(QObject* Objekt, QEvent* Ereignis) {
+    QWindow* Fenster = windowHandle();
+    if (Objekt == Fenster && Ereignis->type() == QEvent::Expose && Fenster->isExposed()) {
+        Fenster->removeEventFilter(this);
+        if (Fenster->frameMargins() != ZentriertMit) {
+            Zentrieren();
+        }
+    }
+    return QWidget::eventFilter(Objekt, Ereignis);
 }
 
 void TFUmbrix::resizeEvent(QResizeEvent* Ereignis) {
@@ -297,15 +323,25 @@ void TFUmbrix::Anordnen() {
     Panel1->setGeometry(0, Kartenhoehe - Rollbalken->value(), Breite, PanelHoehe);
 }
 
+// The whole window, the window manager's frame included as far as it is
+// known, in the middle of its screen. The window itself is placed inside the
+// frame by the margins just read: the frame the widget keeps for move() may
+// still be the one from before the window manager added its own.
 void TFUmbrix::Zentrieren() {
     const QScreen* Bildschirm = screen();
     if (Bildschirm == nullptr) {
         return;
     }
+    ZentriertMit = windowHandle() != nullptr ? windowHandle()->frameMargins() : QMargins();
     const QRect Ganz = Bildschirm->geometry();
-    const QSize Aussen = frameGeometry().size();
-    move(Ganz.left() + std::max(0, (Ganz.width() - Aussen.width()) / 2),
-         Ganz.top() + std::max(0, (Ganz.height() - Aussen.height()) / 2));
+    const QSize Aussen = size().grownBy(ZentriertMit);
+    const QPoint Ort(Ganz.left() + std::max(0, (Ganz.width() - Aussen.width()) / 2),
+                     Ganz.top() + std::max(0, (Ganz.height() - Aussen.height()) / 2));
+    if (windowHandle() != nullptr) {
+        windowHandle()->setPosition(Ort + QPoint(ZentriertMit.left(), ZentriertMit.top()));
+    } else {
+        move(Ort);
+    }
 }
 
 // The fields always hold Central European time, which the draw operation
@@ -319,7 +355,7 @@ void TFUmbrix::UhrzeitEintragen() {
 }
 
 void TFUmbrix::FormShow() {
-    KuesteLaden(Kueste, KuestenAnzahl);
+    KuesteLaden(Kueste, KuestenAnzahl, KuestendateiWaehlen(Kuestensuche));
     Karte.reset();
     UhrzeitEintragen();
 }
@@ -398,23 +434,29 @@ QRegion TFUmbrix::Geaendert() const {
 void TFUmbrix::PaintboxMalen(const QRegion& Teil) {
     QPainter Maler(Paintbox1);
     if (NurZeigen) {
-        const QImage Bildansicht = Ansicht();
-        const qreal Verhaeltnis = Bildansicht.devicePixelRatio();
-        for (const QRect& R : Teil) {
-            const QRectF Quelle(R.x() * Verhaeltnis, R.y() * Verhaeltnis, R.width() * Verhaeltnis,
-                                R.height() * Verhaeltnis);
-            Maler.drawImage(QRectF(R), Bildansicht, Quelle);
+        try {
+            const QImage Bildansicht = Ansicht();
+            const qreal Verhaeltnis = Bildansicht.devicePixelRatio();
+            for (const QRect& R : Teil) {
+                const QRectF Quelle(R.x() * Verhaeltnis, R.y() * Verhaeltnis,
+                                    R.width() * Verhaeltnis, R.height() * Verhaeltnis);
+                Maler.drawImage(QRectF(R), Bildansicht, Quelle);
+            }
+            return;
+        } catch (const std::bad_alloc&) {
+            Melden(KeinSpeicher);
         }
-        return;
+    } else {
+        Malereignis = &Maler;
+        const bool Gezeichnet = Absichern(&TFUmbrix::BDarstellungClick);
+        Malereignis = nullptr;
+        if (Gezeichnet) {
+            return;
+        }
     }
-    Malereignis = &Maler;
-    const bool Gezeichnet = Absichern(&TFUmbrix::BDarstellungClick);
-    Malereignis = nullptr;
     // Nothing of a failed frame is shown; the next frame is shown whole.
-    if (!Gezeichnet) {
-        Maler.fillRect(Paintbox1->rect(), palette().color(QPalette::Window));
-        GanzZeigen = true;
-    }
+    Maler.fillRect(Paintbox1->rect(), palette().color(QPalette::Window));
+    GanzZeigen = true;
 }
 
 void TFUmbrix::CGradNetzClick() {

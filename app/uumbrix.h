@@ -5,12 +5,14 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 
+#include <QMargins>
 #include <QWidget>
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -30,6 +32,8 @@ namespace umbrix {
 // The application's title: the caption of every error report.
 inline constexpr const char* Anwendungstitel = "Umbrix";
 inline constexpr const char* ZuWenigTimer = "Not enough timers available";
+// The report of an allocation that failed, a frame too large for the memory.
+inline constexpr const char* KeinSpeicher = "Out of memory";
 
 // The main window: the map above a panel with the time fields, the buttons,
 // the options and the two timers. It owns all state of the program.
@@ -88,6 +92,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* Ereignis) override;
+    bool eventFilter(QObject* Objekt, QEvent* Ereignis) override;
     void resizeEvent(QResizeEvent* Ereignis) override;
 
 private:
@@ -107,11 +112,13 @@ private:
     void PaintboxMalen(const QRegion& Teil);
     QRegion Geaendert() const;
 
+    const std::vector<std::string> Kuestensuche = Kuestenorte(); // where FormShow looks
     bool NurZeigen = false;           // the pending paint shows Kartenbild without composing
     bool GanzZeigen = false;          // the paint box shows no frame: show the next one whole
     QPainter* Malereignis = nullptr;  // set while a paint of Paintbox1 composes a frame
     bool BerichtOffen = false;        // an error report is on screen
     bool ZentriertGezeigt = false;    // the first showing has placed the window
+    QMargins ZentriertMit;            // the frame margins the window was last centred with
     QScrollBar* Rollbalken = nullptr; // shown only while the client area is lower than the panel
 };
 

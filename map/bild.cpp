@@ -222,10 +222,10 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     const bool Neu = !Kartenstand || M.Kartenstand != *Kartenstand || Ziel.Breite != W ||
                      Ziel.Hoehe != H || Ziel.Pixel.size() != K.Pixel.size();
     if (&Ziel != &K) {
-        Ziel.Breite = W;
-        Ziel.Hoehe = H;
         intern::PlatzFuerPixel(Ziel.Pixel, K.Pixel.size());
         Ziel.Pixel.resize(K.Pixel.size());
+        Ziel.Breite = W;
+        Ziel.Hoehe = H;
     }
     B.Geaendert.clear();
     M.Kartenstand = 0; // until the frame is complete

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <filesystem>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -218,6 +219,28 @@ void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
                        Punkt.Stift);
     }
     KuestenAnzahl = static_cast<int32_t>(Anzahl);
+}
+
+std::vector<std::string> Kuestenorte() {
+    std::vector<std::string> Orte{Kuestendateiname};
+    std::error_code Fehlschlag;
+    const std::filesystem::path Programm =
+        std::filesystem::read_symlink("/proc/self/exe", Fehlschlag);
+    if (!Fehlschlag) {
+        Orte.push_back(
+            (Programm.parent_path() / UMBRIX_KUESTE_VOM_PROGRAMM).lexically_normal().string());
+    }
+    return Orte;
+}
+
+std::string KuestendateiWaehlen(std::span<const std::string> Orte) {
+    for (const std::string& Ort : Orte) {
+        struct stat Angaben {};
+        if (::stat(Ort.c_str(), &Angaben) == 0) {
+            return Ort;
+        }
+    }
+    return Orte.empty() ? std::string(Kuestendateiname) : Orte.front();
 }
 
 } // namespace umbrix

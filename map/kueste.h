@@ -3,6 +3,7 @@
 #include "sky/fehler.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,8 @@ public:
         : Fehler(Meldung), Zeile(FehlerZeile) {}
     int64_t Zeile;
 };
+
+inline constexpr const char* Kuestendateiname = "erde2.000";
 
 // The array always has at least this many records; record 0 stays all zero.
 inline constexpr std::size_t KuestenMindestlaenge = 32000;
@@ -55,6 +58,17 @@ void ZeileZerlegen(std::string Zeile, double& Breite, double& Laenge, int32_t& S
 //   records before that line with their new values and its own record as
 //   ZeileZerlegen leaves its outputs.
 void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
-                 const std::string& Datei = "erde2.000");
+                 const std::string& Datei = Kuestendateiname);
+
+// Where the programs look for the coastline file when none is named, in this
+// order: erde2.000 in the current folder, then the installed one, in the data
+// folder that lies beside the running program's folder as the installation
+// laid it out (/usr/share/umbrix/erde2.000 for /usr/bin).
+std::vector<std::string> Kuestenorte();
+
+// The first of Orte that exists, whatever is wrong with it, so that a broken
+// file in the current folder is reported rather than passed over. When none
+// exists, the first of them, whose load then fails with "Cannot open file".
+std::string KuestendateiWaehlen(std::span<const std::string> Orte);
 
 } // namespace umbrix

@@ -33,12 +33,16 @@ void intern::PlatzFuerPixel(std::vector<uint32_t>& Pixel, std::size_t n) {
     Pixel.swap(Neu);
 }
 
+// The size is set only once the room for it is there: an allocation that
+// fails leaves the bitmap as it was.
 void BitmapAnlegen(Bitmap& B, int32_t Breite, int32_t Hoehe) {
-    B.Breite = std::max(Breite, 0);
-    B.Hoehe = std::max(Hoehe, 0);
-    const std::size_t n = static_cast<std::size_t>(B.Breite) * static_cast<std::size_t>(B.Hoehe);
+    const int32_t W = std::max(Breite, 0);
+    const int32_t H = std::max(Hoehe, 0);
+    const std::size_t n = static_cast<std::size_t>(W) * static_cast<std::size_t>(H);
     intern::PlatzFuerPixel(B.Pixel, n);
     B.Pixel.assign(n, AlsPixel(Weiss));
+    B.Breite = W;
+    B.Hoehe = H;
 }
 
 Farbe PixelLesen(const Bitmap& B, int32_t x, int32_t y) {

@@ -13,6 +13,8 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string_view>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -253,6 +255,64 @@ TEST(KuesteLaden, FehlendeDateiBeimErstenLauf) {
     for (const KuestenPunkt& p : Kueste) {
         ASSERT_EQ(p, Null);
     }
+}
+
+// The file in the current folder comes first, even a broken one, whose fault
+// is then reported; the installed one serves where the current folder has
+// none; with neither the first place is read and fails as before.
+TEST(KuestendateiWaehlen, ErstesVorhandenes) {
+    const Tempverzeichnis Ordner;
+    fs::create_directories(Ordner.Datei("hier"));
+    fs::create_directories(Ordner.Datei("installiert"));
+    const std::string Hier = Ordner.Datei("hier/erde2.000");
+    const std::string Installiert = Ordner.Datei("installiert/erde2.000");
+    const std::vector<std::string> Orte{Hier, Installiert};
+    struct Fall {
+        const char* Name;
+        std::optional<std::string_view> HierInhalt, InstalliertInhalt; // absent: no file
+        std::string Gewaehlt;
+    };
+    const Fall Faelle[] = {
+        {"only the current folder's", "1 2 0\n", {}, Hier},
+        {"only the installed one", {}, "1 2 0\n", Installiert},
+        {"both", "1 2 0\n", "3 4 0\n", Hier},
+        {"a broken one in the current folder", "", "3 4 0\n", Hier},
+        {"neither", {}, {}, Hier},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        fs::remove(Hier);
+        fs::remove(Installiert);
+        if (f.HierInhalt) {
+            DateiSchreiben(Hier, *f.HierInhalt);
+        }
+        if (f.InstalliertInhalt) {
+            DateiSchreiben(Installiert, *f.InstalliertInhalt);
+        }
+        EXPECT_EQ(KuestendateiWaehlen(Orte), f.Gewaehlt);
+    }
+}
+
+// The tests' data folder has no erde2.000: with no installed one either, the
+// load reports the file by its plain name, as it always has.
+TEST(KuestendateiWaehlen, OhneDateiDieGewohnteMeldung) {
+    const Tempverzeichnis Ordner;
+    const std::vector<std::string> Orte{Kuestendateiname, Ordner.Datei("erde2.000")};
+    std::vector<KuestenPunkt> Kueste;
+    int32_t Anzahl = 0;
+    EXPECT_EQ(Meldung([&] { KuesteLaden(Kueste, Anzahl, KuestendateiWaehlen(Orte)); }),
+              "Cannot open file erde2.000");
+}
+
+// After the current folder, the data folder beside the running program's
+// folder: for this test program in build/tests that is build/share/umbrix.
+TEST(Kuestenorte, ArbeitsordnerDannDatenordnerNebenDemProgramm) {
+    const std::vector<std::string> Orte = Kuestenorte();
+    ASSERT_EQ(Orte.size(), 2u);
+    EXPECT_EQ(Orte[0], "erde2.000");
+    const fs::path Programm = fs::read_symlink("/proc/self/exe");
+    EXPECT_EQ(fs::path(Orte[1]),
+              Programm.parent_path().parent_path() / "share" / "umbrix" / "erde2.000");
 }
 
 // Every failure keeps the count of the run before, and the records of the

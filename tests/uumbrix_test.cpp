@@ -1,4 +1,5 @@
 #include "fenster_hilfen.h"
+#include "speichergrenze.h"
 
 #include "app/feldwert.h"
 #include "app/simulation.h"
@@ -78,6 +79,12 @@ public:
 private:
     std::optional<std::string> Vorher;
 };
+
+// Allocations of this size and more fail under a Speichergrenze: more than any
+// other the window makes, less than the frame of GrossesFenster.
+constexpr std::size_t GrosseZuteilung = std::size_t{16} << 20;
+const QSize GrossesFenster(3000, 2000);
+const QSize ClientGroesse(1036, 719);
 
 // A machine in Central Europe, one west and one east of it.
 const QByteArray Zeitzonen[] = {"UTC", "America/New_York", "Asia/Tokyo"};
@@ -743,6 +750,31 @@ private slots:
         QCOMPARE(F->Karte->Bild.Breite, 700);
         QCOMPARE(F->Karte->Bild.Hoehe, 314);
         QCOMPARE(Angezeigt(*F), Erwartet(*F, true));
+    }
+
+    // A frame too large for the memory left is reported as such, by a click
+    // and by a paint alike, and the window goes on: with the memory back, the
+    // next click draws the frame of the new size.
+    void KeinSpeicherFuerDasBild() {
+        FelderSetzen(*F, {"21", "6", "12", "0"});
+        {
+            const Speichergrenze Grenze(GrosseZuteilung);
+            F->resize(GrossesFenster);
+            F->BDarstellung->click();
+            QCOMPARE(OffeneBerichte().size(), 1);
+            QCOMPARE(OffeneBerichte().front()->text(), QString("Out of memory."));
+            F->Paintbox1->repaint();
+            QCOMPARE(OffeneBerichte().size(), 1);
+        }
+        BerichteSchliessen();
+        F->Paintbox1->repaint();
+        QVERIFY(OffeneBerichte().isEmpty());
+        QCOMPARE(F->Karte->Bild.Breite, GrossesFenster.width());
+        QCOMPARE(Angezeigt(*F), Erwartet(*F));
+        F->resize(ClientGroesse);
+        F->BDarstellung->click();
+        QVERIFY(OffeneBerichte().isEmpty());
+        QCOMPARE(Angezeigt(*F), Erwartet(*F));
     }
 
     // A message ending in ')' is shown without a full stop.

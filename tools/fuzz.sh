@@ -12,11 +12,11 @@ shift || true
 Ziele=("$@")
 [ ${#Ziele[@]} -gt 0 ] || Ziele=(feldwert kueste bild)
 
-tools/install-deps.sh
+tools/install-deps.sh test
 command -v clang++ > /dev/null || { echo "clang++ is missing" >&2; exit 1; }
 
 Bau=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$Bau" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B "$Bau" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_FUZZ=ON -DBUILD_TESTING=ON \
     -DUMBRIX_SANITIZE=fuzzer-no-link,address,undefined > /dev/null
 cmake --build "$Bau" -j "$(nproc)" --target "${Ziele[@]/%/_fuzz}"
 

@@ -1,29 +1,74 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing and running Umbrix need,
-# and only those that are missing. Runs apt-get as root or through sudo.
+# Installs the Debian packages Umbrix needs, only those that are missing.
+# Runs apt-get as root or through sudo.
+#   tools/install-deps.sh run    what building and running the program need
+#   tools/install-deps.sh test   that, and what the tests, the benchmarks, the
+#                                fuzzing and the package checks need (default)
 set -euo pipefail
+Satz="${1:-test}"
 
-Pakete=(
-    cmake g++ make pkg-config
-    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-    qt6-base-dev fonts-dejavu-core libpng-dev
-    xvfb xdotool x11-utils libx11-dev desktop-file-utils
-    clang libclang-rt-14-dev valgrind
+# Building and running: the compiler, CMake, Qt's widgets with its Wayland
+# platform, libpng for the renderer, the window's font, and xdpyinfo, with
+# which tools/run.sh looks for a display.
+Ausfuehren=(
+    cmake g++ make
+    qt6-base-dev qt6-wayland libpng-dev fonts-dejavu-core
+    x11-utils
 )
+# Testing: GoogleTest, Google Benchmark and a JSON reader for the tests, an X server with its tools, clang
+# with its sanitizer runtime for the fuzzing, valgrind, and the checkers of the
+# package, its desktop entry, metainfo, manual pages and systemd units, and a
+# small window manager for the check that the window is centred with its frame.
+Pruefen=(
+    libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+    xvfb xdotool libx11-dev
+    clang libclang-rt-14-dev valgrind
+    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd twm
+)
+# A Wayland compositor for the check of the window as a Wayland client; the
+# check is skipped where it cannot be installed.
+Wahlweise=(weston)
 
-# Node serves only the coastline converter; a node already on PATH (from any
-# source) will do.
-command -v node > /dev/null && command -v npm > /dev/null || Pakete+=(nodejs npm)
+case "$Satz" in
+    run) Pakete=("${Ausfuehren[@]}") ;;
+    test)
+        Pakete=("${Ausfuehren[@]}" "${Pruefen[@]}")
+        # Node serves only the coastline converter's check; a node already on
+        # PATH (from any source) will do.
+        command -v node > /dev/null && command -v npm > /dev/null || Pakete+=(nodejs npm)
+        ;;
+    *)
+        echo "usage: tools/install-deps.sh [run|test]" >&2
+        exit 2
+        ;;
+esac
 
+Fehlt() {
+    ! dpkg-query -W -f='${Status}' "$1" 2> /dev/null | grep -q "install ok installed"
+}
 Fehlend=()
 for Paket in "${Pakete[@]}"; do
-    dpkg-query -W -f='${Status}' "$Paket" 2> /dev/null | grep -q "install ok installed" \
-        || Fehlend+=("$Paket")
+    Fehlt "$Paket" && Fehlend+=("$Paket")
 done
-[ ${#Fehlend[@]} -eq 0 ] && exit 0
+FehlendWahlweise=()
+if [ "$Satz" = test ]; then
+    for Paket in "${Wahlweise[@]}"; do
+        Fehlt "$Paket" && FehlendWahlweise+=("$Paket")
+    done
+fi
+[ ${#Fehlend[@]} -eq 0 ] && [ ${#FehlendWahlweise[@]} -eq 0 ] && exit 0
 
-echo "Installing missing packages: ${Fehlend[*]}"
 Als=()
 [ "$(id -u)" -eq 0 ] || Als=(sudo)
 "${Als[@]}" apt-get update -q
-DEBIAN_FRONTEND=noninteractive "${Als[@]}" apt-get install -y -q --no-install-recommends "${Fehlend[@]}"
+Installieren() {
+    DEBIAN_FRONTEND=noninteractive "${Als[@]}" apt-get install -y -q --no-install-recommends "$@"
+}
+if [ ${#Fehlend[@]} -gt 0 ]; then
+    echo "Installing missing packages: ${Fehlend[*]}"
+    Installieren "${Fehlend[@]}"
+fi
+for Paket in "${FehlendWahlweise[@]}"; do
+    echo "Installing $Paket (optional)"
+    Installieren "$Paket" || echo "$Paket cannot be installed here; the checks that need it are skipped"
+done

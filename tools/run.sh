@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# Builds Umbrix and starts it in the build folder, where erde2.000 lies.
+# Installs what building and running need, builds the program and the renderer
+# (no tests) and starts Umbrix in the build folder, where erde2.000 lies.
 # Without a display it renders the current moment into a PNG instead and
 # prints the image's path.
 set -euo pipefail
 Wurzel="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 cd "$Wurzel"
 
-tools/install-deps.sh
+tools/install-deps.sh run
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release > /dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF > /dev/null
 cmake --build build -j "$(nproc)"
 cd build
 

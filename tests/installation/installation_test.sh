@@ -1,28 +1,52 @@
 #!/usr/bin/env bash
-# Installs the build into a temporary prefix and checks that the desktop
-# entry starts the installed program in the folder that holds erde2.000.
-#   installation_test.sh <build folder>
+# Installs the build into a temporary prefix and checks what lands there: the
+# programs, the coastlines, the icons, manual pages, documents, desktop entry,
+# metainfo and wallpaper units; the desktop entry and the metainfo validate,
+# the entry starts the installed program, and the installed programs find the
+# installed coastlines from any folder.
+#   installation_test.sh <build folder> <application id> <version>
 set -euo pipefail
-Bau="$1"
+Bau="$1" Kennung="$2" Version="$3"
 Ziel="$(mktemp -d)"
 trap 'rm -rf "$Ziel"' EXIT
 cmake --install "$Bau" --prefix "$Ziel" > /dev/null
 
-Eintrag="$Ziel/share/applications/umbrix.desktop"
+Eintrag="$Ziel/share/applications/$Kennung.desktop"
+Metainfo="$Ziel/share/metainfo/$Kennung.metainfo.xml"
 for Datei in bin/pumbrix bin/umbrix-render share/umbrix/erde2.000 \
-    share/icons/hicolor/64x64/apps/umbrix.png share/applications/umbrix.desktop; do
+    "share/applications/$Kennung.desktop" "share/metainfo/$Kennung.metainfo.xml" \
+    "share/icons/hicolor/48x48/apps/$Kennung.png" "share/icons/hicolor/128x128/apps/$Kennung.png" \
+    "share/icons/hicolor/256x256/apps/$Kennung.png" "share/icons/hicolor/scalable/apps/$Kennung.svg" \
+    share/man/man1/pumbrix.1.gz share/man/man1/umbrix-render.1.gz \
+    share/doc/umbrix/copyright share/doc/umbrix/changelog.gz \
+    lib/systemd/user/umbrix-wallpaper.service lib/systemd/user/umbrix-wallpaper.timer; do
     [ -e "$Ziel/$Datei" ] || { echo "not installed: $Datei"; exit 1; }
 done
-desktop-file-validate "$Eintrag"
+
+# Each PNG icon has the size its folder names.
+for Groesse in 48 128 256; do
+    Angabe="$(file -b "$Ziel/share/icons/hicolor/${Groesse}x$Groesse/apps/$Kennung.png")"
+    [[ "$Angabe" == "PNG image data, $Groesse x $Groesse,"* ]] \
+        || { echo "${Groesse}x$Groesse icon: $Angabe"; exit 1; }
+done
+
+Bericht="$(desktop-file-validate "$Eintrag" 2>&1)" && [ -z "$Bericht" ] \
+    || { echo "desktop-file-validate: $Bericht"; exit 1; }
+appstreamcli validate --no-net "$Metainfo"
+grep -q "<release version=\"$Version\"" "$Metainfo" || { echo "metainfo lacks release $Version"; exit 1; }
 
 Wert() { sed -n "s/^$1=//p" "$Eintrag"; }
 [ "$(Wert Exec)" = "$Ziel/bin/pumbrix" ] || { echo "Exec is $(Wert Exec)"; exit 1; }
-[ "$(Wert Icon)" = umbrix ] || { echo "Icon is $(Wert Icon)"; exit 1; }
-[ -f "$(Wert Path)/erde2.000" ] || { echo "no erde2.000 in Path=$(Wert Path)"; exit 1; }
-cmp "$(Wert Path)/erde2.000" "$Bau/erde2.000"
+[ "$(Wert Icon)" = "$Kennung" ] || { echo "Icon is $(Wert Icon)"; exit 1; }
+[ -z "$(Wert Path)" ] || { echo "the entry needs no working folder, but has Path=$(Wert Path)"; exit 1; }
+cmp "$Ziel/share/umbrix/erde2.000" "$Bau/erde2.000"
 
-# The installed renderer draws from the installed data folder.
-(cd "$(Wert Path)" && QT_QPA_PLATFORM=offscreen "$Ziel/bin/umbrix-render" --size 64x32 \
-    --day 1 --month 1 --hour 12 --minute 0 --output "$Ziel/probe.png")
+# The installed renderer draws from the installed data folder, started in a
+# folder without coastlines.
+Leer="$Ziel/leer"
+mkdir "$Leer"
+(cd "$Leer" && "$Ziel/bin/umbrix-render" --size 64x32 --day 1 --month 1 --hour 12 --minute 0 \
+    --output "$Ziel/probe.png")
 [ -s "$Ziel/probe.png" ]
-echo "installed program, data, icon and desktop entry are in place"
+"$Ziel/bin/pumbrix" --version | grep -qx "pumbrix $Version"
+echo "installed programs, data, icons, manual pages, desktop entry, metainfo and units are in place"

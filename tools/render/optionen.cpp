@@ -47,7 +47,9 @@ as GeoJSON for a web map.
   --no-dst         do not take summer time into account
   --no-sun         leave out the sun marker (in GeoJSON: the subsolar point)
   --no-grid        leave out the graticule
-  --coast FILE     coastline file (default: erde2.000 in the current folder)
+  --coast FILE     coastline file (default: erde2.000 in the current folder,
+                   else the installed one in ../share/umbrix/ from the
+                   program's folder)
   --help           show this text
   --version        show the version
 

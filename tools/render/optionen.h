@@ -40,9 +40,9 @@ struct Renderauftrag {
     bool Sommerzeit = true;
     bool SonnenOrt = true;
     bool GradNetz = true;
-    double Skala = 1; // device pixels per layout pixel, 1 to 4
-    std::string Kuestendatei = "erde2.000";
-    std::string Ausgabe; // "-": standard output
+    double Skala = 1;                        // device pixels per layout pixel, 1 to 4
+    std::optional<std::string> Kuestendatei; // absent: searched in Kuestenorte()
+    std::string Ausgabe;                     // "-": standard output
     // From --format or the suffix of Ausgabe: GeoJSON of the night region, or
     // an image in Format.
     bool GeoJson = false;

@@ -94,12 +94,14 @@ void Rendern(const umbrix::Renderauftrag& A) {
         GeoJsonSchreiben(A, V);
         return;
     }
+    const std::string Kuestendatei =
+        A.Kuestendatei ? *A.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     try {
-        KuesteLaden(Kueste, KuestenAnzahl, A.Kuestendatei);
+        KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
     } catch (const Fehler& e) {
-        throw Kuestenmeldung(A.Kuestendatei, e);
+        throw Kuestenmeldung(Kuestendatei, e);
     }
 
     const Bildauftrag Auftrag{A.Breite, A.Hoehe, A.Skala, A.GradNetz, V};

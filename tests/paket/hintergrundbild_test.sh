@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# The wallpaper units, installed into a temporary prefix: systemd-analyze finds
+# nothing to say about them (where it is installed), and the service's command
+# line, run as systemd would run it, renders the configured size and scale; a
+# broken or foreign setting fails with umbrix-render's message and leaves the
+# last wallpaper as it was.
+#   hintergrundbild_test.sh <build folder>
+set -euo pipefail
+Bau="$1"
+Arbeit="$(mktemp -d)"
+trap 'rm -rf "$Arbeit"' EXIT
+Ziel="$Arbeit/prefix"
+cmake --install "$Bau" --prefix "$Ziel" > /dev/null
+Dienst="$Ziel/lib/systemd/user/umbrix-wallpaper.service"
+Zeitgeber="$Ziel/lib/systemd/user/umbrix-wallpaper.timer"
+
+if command -v systemd-analyze > /dev/null; then
+    export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$Arbeit/laufzeit}"
+    mkdir -p "$XDG_RUNTIME_DIR"
+    Bericht="$(MANPATH="$Ziel/share/man" systemd-analyze --user verify "$Dienst" "$Zeitgeber" 2>&1)" \
+        || { echo "systemd-analyze verify failed:"; echo "$Bericht"; exit 1; }
+    [ -z "$Bericht" ] || { echo "systemd-analyze verify reports:"; echo "$Bericht"; exit 1; }
+else
+    echo "systemd-analyze is not installed: units not verified"
+fi
+
+Wert() { sed -n "s/^$1=//p" "$Dienst"; }
+[ "$(sed -n 's/^\(OnCalendar\|OnStartupSec\|Persistent\)=/&/p' "$Zeitgeber" | wc -l)" -eq 3 ] \
+    || { echo "timer lacks OnCalendar, OnStartupSec or Persistent"; exit 1; }
+[ "$(Wert Type)" = oneshot ] || { echo "Type is $(Wert Type)"; exit 1; }
+[ "$(Wert CacheDirectory)" = umbrix ] || { echo "CacheDirectory is $(Wert CacheDirectory)"; exit 1; }
+
+# The service's command line as systemd builds it: the defaults of
+# Environment=, then the user's file of EnvironmentFile= (%E: the
+# configuration folder), each ${NAME} one argument, %C the cache folder.
+Konfiguration="$Arbeit/config" Zwischenspeicher="$Arbeit/cache"
+mkdir -p "$Konfiguration/umbrix" "$Zwischenspeicher/umbrix"
+Bild="$Zwischenspeicher/umbrix/wallpaper.png"
+Ausfuehren() {
+    local -A Umgebung=()
+    local Paar Zeile Wort
+    for Paar in $(Wert Environment); do Umgebung["${Paar%%=*}"]="${Paar#*=}"; done
+    local Datei
+    Datei="$(Wert EnvironmentFile)"
+    Datei="${Datei#-}"
+    Datei="${Datei//%E/$Konfiguration}"
+    if [ -f "$Datei" ]; then
+        while IFS= read -r Zeile; do
+            [[ "$Zeile" =~ ^([A-Za-z_][A-Za-z0-9_]*)=(.*)$ ]] || continue
+            Umgebung["${BASH_REMATCH[1]}"]="${BASH_REMATCH[2]}"
+        done < "$Datei"
+    fi
+    local Befehl=()
+    for Wort in $(Wert ExecStart); do
+        if [[ "$Wort" =~ ^\$\{([A-Za-z_][A-Za-z0-9_]*)\}$ ]]; then
+            Befehl+=("${Umgebung[${BASH_REMATCH[1]}]-}")
+        else
+            Befehl+=("${Wort//%C/$Zwischenspeicher}")
+        fi
+    done
+    (cd "$Arbeit" && "${Befehl[@]}")
+}
+
+# Width and height of a PNG from its header.
+Groesse() {
+    echo "$(od -An -tu1 -j16 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')x$(
+        od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')"
+}
+
+Ausfuehren
+[ "$(Groesse "$Bild")" = 1920x1080 ] || { echo "default wallpaper is $(Groesse "$Bild")"; exit 1; }
+printf 'UMBRIX_SIZE=640x360\nUMBRIX_SCALE=2\n' > "$Konfiguration/umbrix/wallpaper.conf"
+Ausfuehren
+[ "$(Groesse "$Bild")" = 640x360 ] || { echo "configured wallpaper is $(Groesse "$Bild")"; exit 1; }
+cp "$Bild" "$Arbeit/zuletzt.png"
+
+Schlecht=(
+    "UMBRIX_SIZE=1920*1080|umbrix-render: invalid size '1920*1080' (expected WxH, 1 to 16384 each)"
+    "UMBRIX_SIZE=|umbrix-render: invalid size '' (expected WxH, 1 to 16384 each)"
+    "UMBRIX_SIZE=99999x99999|umbrix-render: invalid size '99999x99999' (expected WxH, 1 to 16384 each)"
+    "UMBRIX_SCALE=5|umbrix-render: invalid value '5' for --scale (expected a decimal number from 1 to 4)"
+    "UMBRIX_SCALE=1,5|umbrix-render: invalid value '1,5' for --scale (expected a decimal number from 1 to 4)"
+    "UMBRIX_SIZE=640x360 --output $Arbeit/anderswo.png|umbrix-render: invalid size '640x360 --output $Arbeit/anderswo.png' (expected WxH, 1 to 16384 each)"
+)
+for Fall in "${Schlecht[@]}"; do
+    printf '%s\n' "${Fall%%|*}" > "$Konfiguration/umbrix/wallpaper.conf"
+    Rc=0
+    Ausfuehren > "$Arbeit/aus" 2> "$Arbeit/fehler" || Rc=$?
+    [ "$Rc" -eq 2 ] || { echo "${Fall%%|*}: exit status $Rc"; exit 1; }
+    [ "$(head -n 1 "$Arbeit/fehler")" = "${Fall#*|}" ] || { echo "${Fall%%|*}: said $(cat "$Arbeit/fehler")"; exit 1; }
+    cmp -s "$Bild" "$Arbeit/zuletzt.png" || { echo "${Fall%%|*}: the last wallpaper changed"; exit 1; }
+    [ "$(ls -A "$Zwischenspeicher/umbrix")" = wallpaper.png ] || { echo "${Fall%%|*}: left $(ls -A "$Zwischenspeicher/umbrix")"; exit 1; }
+    [ ! -e "$Arbeit/anderswo.png" ] || { echo "${Fall%%|*}: wrote elsewhere"; exit 1; }
+done
+echo "units verified; the service renders the configured wallpaper and keeps the last one on a bad setting"
