@@ -37,12 +37,20 @@ cd "$Ordner"
 ProgrammPid=$!
 Fenster="$(timeout 20 xdotool search --sync --onlyvisible --name '^Umbrix, Tag- und Nachtgrenze$' | head -n 1)"
 [ -n "$Fenster" ] || { echo "window did not appear"; exit 1; }
-# The frame is known, and the window moved, once it is first exposed.
-sleep 1
-read -r X Y B H SchirmB SchirmH <<< "$("$Werkzeug" rahmen "$Fenster" | tr '\n' ' ')"
+# The frame is known, and the window moved, once it is first exposed; on a
+# busy machine that may take a while.
+Abweichung() { local d=$(($1 - $2)); echo "${d#-}"; }
+Zentriert=0
+for _ in $(seq 50); do
+    sleep 0.2
+    read -r X Y B H SchirmB SchirmH <<< "$("$Werkzeug" rahmen "$Fenster" | tr '\n' ' ')"
+    if [ "$H" -gt 719 ] && [ "$(Abweichung $((2 * X + B)) "$SchirmB")" -le 1 ] \
+        && [ "$(Abweichung $((2 * Y + H)) "$SchirmH")" -le 1 ]; then
+        Zentriert=1
+        break
+    fi
+done
 echo "frame at $X,$Y, ${B}x$H on a ${SchirmB}x$SchirmH screen"
 [ "$H" -gt 719 ] || { echo "twm added no frame"; exit 1; }
-Abweichung() { local d=$(($1 - $2)); echo "${d#-}"; }
-[ "$(Abweichung $((2 * X + B)) "$SchirmB")" -le 1 ] && [ "$(Abweichung $((2 * Y + H)) "$SchirmH")" -le 1 ] \
-    || { echo "the frame is not centred"; exit 1; }
+[ "$Zentriert" -eq 1 ] || { echo "the frame is not centred"; exit 1; }
 echo "window centred with its frame"
