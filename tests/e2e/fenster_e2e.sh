@@ -22,7 +22,19 @@ Karte() { "$Werkzeug" bild "$Fenster" 0 0 1036 633 "$Arbeit/$1.ppm"; }
 Karte vorher1; sleep 0.5; Karte vorher2
 cmp -s "$Arbeit/vorher1.ppm" "$Arbeit/vorher2.ppm" || { echo "map changed before the simulation started"; exit 1; }
 
-# "Simulation" sits at (616, 14) in the panel, which starts at row 633.
+# A date of every year in the fields, so that the simulation runs on any day:
+# on 29 February the clock's own date would stop it at its first step. The
+# day and month fields sit at (56, 16) and (168, 16) in the panel, which
+# starts at row 633; typing redraws nothing.
+Eintippen() {
+    xdotool mousemove --window "$Fenster" "$1" 660 click 1
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 20 "$2"
+}
+Eintippen 80 1
+Eintippen 192 3
+
+# "Simulation" sits at (616, 14) in the panel.
 xdotool mousemove --window "$Fenster" 666 659 click 1
 sleep 0.5; Karte nachher1; sleep 1; Karte nachher2
 if cmp -s "$Arbeit/nachher1.ppm" "$Arbeit/nachher2.ppm"; then
