@@ -394,18 +394,25 @@ void TFUmbrix::BDarstellungClick() {
     BildZeigen();
 }
 
-// The frame's own pixels, drawn one to one onto device pixels.
-QImage TFUmbrix::Ansicht() const {
-    QImage Bildansicht = AlsQImage(Kartenbild.Raster);
-    Bildansicht.setDevicePixelRatio(Paintbox1->devicePixelRatioF());
-    return Bildansicht;
+// The parts Teil of the paint box from the frame, whose device pixels go one
+// to one onto the screen's: each source rectangle is the device pixel ratio
+// times the size of its target. The image shares the frame's pixels; giving
+// it a device pixel ratio of its own would copy them.
+void TFUmbrix::BildMalen(QPainter& Maler, const QRegion& Teil) const {
+    const QImage Bildansicht = AlsQImage(Kartenbild.Raster);
+    const qreal Verhaeltnis = Paintbox1->devicePixelRatioF();
+    for (const QRect& R : Teil) {
+        const QRectF Quelle(R.x() * Verhaeltnis, R.y() * Verhaeltnis, R.width() * Verhaeltnis,
+                            R.height() * Verhaeltnis);
+        Maler.drawImage(QRectF(R), Bildansicht, Quelle);
+    }
 }
 
 // Inside a paint of Paintbox1 the frame goes straight onto it; otherwise the
 // paint box is repainted at once where the frame just composed changed.
 void TFUmbrix::BildZeigen() {
     if (Malereignis != nullptr) {
-        Malereignis->drawImage(QPointF(0, 0), Ansicht());
+        BildMalen(*Malereignis, Paintbox1->rect());
         return;
     }
     NurZeigen = true;
@@ -435,13 +442,7 @@ void TFUmbrix::PaintboxMalen(const QRegion& Teil) {
     QPainter Maler(Paintbox1);
     if (NurZeigen) {
         try {
-            const QImage Bildansicht = Ansicht();
-            const qreal Verhaeltnis = Bildansicht.devicePixelRatio();
-            for (const QRect& R : Teil) {
-                const QRectF Quelle(R.x() * Verhaeltnis, R.y() * Verhaeltnis,
-                                    R.width() * Verhaeltnis, R.height() * Verhaeltnis);
-                Maler.drawImage(QRectF(R), Bildansicht, Quelle);
-            }
+            BildMalen(Maler, Teil);
             return;
         } catch (const std::bad_alloc&) {
             Melden(KeinSpeicher);

@@ -16,7 +16,6 @@
 #include <vector>
 
 class QCheckBox;
-class QImage;
 class QRegion;
 class QFrame;
 class QLabel;
@@ -108,7 +107,7 @@ private:
     void UhrzeitEintragen();
     void SimulationAnhalten();
     void BildZeigen();
-    QImage Ansicht() const;
+    void BildMalen(QPainter& Maler, const QRegion& Teil) const;
     void PaintboxMalen(const QRegion& Teil);
     QRegion Geaendert() const;
 
