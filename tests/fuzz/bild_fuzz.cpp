@@ -119,8 +119,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
                          std::string_view(Textbytes.data(), Textbytes.size()), umbrix::Rot,
                          umbrix::intern::GlyphensatzFuer(A.Skala));
 
+    // The frames are kept from one input to the next, as a window keeps them:
+    // a new base map must never take anything from the frame before.
     std::optional<umbrix::Basiskarte> Karte;
-    umbrix::Bild Folge;
+    static umbrix::Bild Folge;
+    static umbrix::Bild Neu;
     if (!Zeichnen(Karte, Folge, A, Kueste)) {
         return 0;
     }
@@ -132,7 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     if (!Zeichnen(Karte, Folge, A, Kueste)) {
         return 0;
     }
-    umbrix::Bild Neu;
     Pruefen(Zeichnen(Karte, Neu, A, Kueste));
     Pruefen(Neu.Raster.Pixel == Folge.Raster.Pixel);
     return 0;
