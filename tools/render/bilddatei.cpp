@@ -26,9 +26,8 @@ const PngVerfahren PngStandard{1, Z_RLE, PNG_FILTER_UP, 1U << 16};
 
 namespace {
 
-constexpr uint32_t RgbMaske = 0x00FFFFFF;   // a pixel word without its unused top byte
-constexpr uint32_t KeineFarbe = 0xFF000000; // differs from every masked pixel
-constexpr int32_t Rotlage = 16;             // bit positions in 0xFFRRGGBB
+constexpr uint32_t RgbMaske = 0x00FFFFFF; // a pixel word without its unused top byte
+constexpr int32_t Rotlage = 16;           // bit positions in 0xFFRRGGBB
 constexpr int32_t Gruenlage = 8;
 constexpr int32_t Kanalbytes = 3; // bytes of one RGB pixel in every format written here
 constexpr int32_t Kanaltiefe = 8; // bits per sample
@@ -66,32 +65,47 @@ bool BlockGleich(const uint32_t* P, __m128i Farbe) {
     return _mm_movemask_epi8(_mm_cmpeq_epi32(Werte, Farbe)) == 0xFFFF;
 }
 
+// Calls Lauf(Farbe, Anfang, Laenge) for each run of one colour (masked) in
+// Pixel, from the left, until Lauf returns false. A frame is mostly long
+// runs, so a run is followed a block of pixels at a time.
+template <class F> void Farblaeufe(std::span<const uint32_t> Pixel, F&& Lauf) {
+    const std::size_t n = Pixel.size();
+    std::size_t Anfang = 0;
+    while (Anfang < n) {
+        const uint32_t Farbe = Pixel[Anfang] & RgbMaske;
+        const __m128i Gesucht = _mm_set1_epi32(static_cast<int>(Farbe));
+        std::size_t Ende = Anfang + 1;
+        while (Ende + Block <= n && BlockGleich(&Pixel[Ende], Gesucht)) {
+            Ende += Block;
+        }
+        while (Ende < n && (Pixel[Ende] & RgbMaske) == Farbe) {
+            ++Ende;
+        }
+        if (!Lauf(Farbe, Anfang, Ende - Anfang)) {
+            return;
+        }
+        Anfang = Ende;
+    }
+}
+
 // The frame's distinct colours in ascending order, or none when it has more
-// than a palette holds. Neighbouring pixels mostly share their colour, so only
-// a change of colour is looked up, and a block of the run's colour is passed
-// over at once.
+// than a palette holds; only the colour of each run is looked up.
 std::vector<uint32_t> Farbliste(const Bitmap& B) {
     std::vector<uint32_t> Farben;
     Farben.reserve(PaletteGroesse);
-    uint32_t Letzte = KeineFarbe;
-    const std::size_t n = B.Pixel.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + Block <= n && BlockGleich(&B.Pixel[i], _mm_set1_epi32(static_cast<int>(Letzte)))) {
-            i += Block - 1;
-            continue;
-        }
-        const uint32_t Farbe = B.Pixel[i] & RgbMaske;
-        if (Farbe == Letzte) {
-            continue;
-        }
-        Letzte = Farbe;
+    bool Passt = true;
+    Farblaeufe(B.Pixel, [&](uint32_t Farbe, std::size_t, std::size_t) {
         const auto Stelle = std::lower_bound(Farben.begin(), Farben.end(), Farbe);
         if (Stelle == Farben.end() || *Stelle != Farbe) {
-            if (Farben.size() == PaletteGroesse) {
-                return {};
+            Passt = Farben.size() < PaletteGroesse;
+            if (Passt) {
+                Farben.insert(Stelle, Farbe);
             }
-            Farben.insert(Stelle, Farbe);
         }
+        return Passt;
+    });
+    if (!Passt) {
+        Farben.clear();
     }
     return Farben;
 }
@@ -118,24 +132,12 @@ void ZeileFuellen(PngLauf& L, int32_t y) noexcept {
         }
         return;
     }
-    uint32_t Letzte = KeineFarbe;
-    uint8_t Index = 0;
-    const std::size_t n = Pixel.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i + Block <= n && BlockGleich(&Pixel[i], _mm_set1_epi32(static_cast<int>(Letzte)))) {
-            std::memset(Ziel, Index, Block);
-            Ziel += Block;
-            i += Block - 1;
-            continue;
-        }
-        const uint32_t Farbe = Pixel[i] & RgbMaske;
-        if (Farbe != Letzte) {
-            Letzte = Farbe;
-            Index = static_cast<uint8_t>(std::lower_bound(L.Farben.begin(), L.Farben.end(), Farbe) -
-                                         L.Farben.begin());
-        }
-        *Ziel++ = Index;
-    }
+    Farblaeufe(Pixel, [&](uint32_t Farbe, std::size_t Anfang, std::size_t Laenge) {
+        const auto Index = static_cast<uint8_t>(
+            std::lower_bound(L.Farben.begin(), L.Farben.end(), Farbe) - L.Farben.begin());
+        std::memset(Ziel + Anfang, Index, Laenge);
+        return true;
+    });
 }
 
 // libpng reports an error by calling this, which must not return: it keeps
