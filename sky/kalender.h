@@ -10,8 +10,7 @@ namespace umbrix {
 
 // Lengths of January to November in a common year: month i is entry i - 1.
 // December has no entry, since no month comes after it in the year.
-inline constexpr std::array<uint8_t, 11> Monatslaengen{31, 28, 31, 30, 31, 30,
-                                                       31, 31, 30, 31, 30};
+inline constexpr std::array<uint8_t, 11> Monatslaengen{31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30};
 
 bool IstSchaltjahr(int32_t Jahr);
 

@@ -19,8 +19,16 @@ struct Wanduhrzeit {
     bool operator==(const Wanduhrzeit&) const = default;
 };
 
+// Central European standard time: UTC + 1 hour.
+inline constexpr std::chrono::hours MezVersatz{1};
+
 // UTC + 1 hour, and UTC + 2 hours from 01:00 UTC on the last Sunday of March
 // until 01:00 UTC on the last Sunday of October.
 Wanduhrzeit MitteleuropaeischeZeit(std::chrono::system_clock::time_point Utc);
+
+// The reading of a clock on Central European standard time (UTC + 1) all year
+// round: the fields a frame needs to show Utc with the summer-time correction
+// off.
+Wanduhrzeit MitteleuropaeischeNormalzeit(std::chrono::sys_time<std::chrono::minutes> Utc);
 
 } // namespace umbrix

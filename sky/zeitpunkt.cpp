@@ -12,7 +12,6 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr minutes Normalzeit{60}; // Central European standard time: UTC + 1 hour
 constexpr int32_t JahresStellen = 4;
 constexpr int32_t Stellen = 2; // month, day, hour, minute, second, offset parts
 constexpr int32_t LetzteStunde = 23;
@@ -151,17 +150,7 @@ Zeitpunkt ZeitpunktLesen(std::string_view Text) {
 }
 
 bool ImKalender(Zeitpunkt Utc) {
-    return UtcAnfang - Normalzeit <= Utc && Utc <= UtcEnde - Normalzeit;
-}
-
-Wanduhrzeit MitteleuropaeischeNormalzeit(Zeitpunkt Utc) {
-    const Zeitpunkt Ortszeit = Utc + Normalzeit;
-    const sys_days Tag = floor<days>(Ortszeit);
-    const year_month_day Datum{Tag};
-    const hh_mm_ss<minutes> Uhr{Ortszeit - Tag};
-    return {static_cast<int32_t>(Datum.year()), static_cast<int32_t>(unsigned{Datum.month()}),
-            static_cast<int32_t>(unsigned{Datum.day()}), static_cast<int32_t>(Uhr.hours().count()),
-            static_cast<int32_t>(Uhr.minutes().count())};
+    return UtcAnfang - MezVersatz <= Utc && Utc <= UtcEnde - MezVersatz;
 }
 
 std::optional<Zeitpunkt> ModellZeitpunkt(uint16_t Jahr, uint16_t N, int32_t Stunde,
@@ -173,7 +162,7 @@ std::optional<Zeitpunkt> ModellZeitpunkt(uint16_t Jahr, uint16_t N, int32_t Stun
                          int64_t{Jahr / JahreImZyklus} * TageImZyklus + int64_t{N} - 1;
     // Every term is far inside 64 bits, so the sum is exact for any field.
     const minutes Minuten = duration_cast<minutes>(days{Tage}) + hours{int64_t{Stunde}} +
-                            minutes{int64_t{Minute}} - Normalzeit;
+                            minutes{int64_t{Minute}} - MezVersatz;
     const Zeitpunkt Utc{Minuten};
     if (Utc < UtcAnfang || Utc > UtcEnde) {
         return std::nullopt;

@@ -35,11 +35,6 @@ Zeitpunkt ZeitpunktLesen(std::string_view Text);
 // time (UTC + 1), so that its fields name a year of the calendar.
 bool ImKalender(Zeitpunkt Utc);
 
-// The reading of a clock on Central European standard time (UTC + 1) all year
-// round: the fields a frame needs to show Utc with the summer-time correction
-// off.
-Wanduhrzeit MitteleuropaeischeNormalzeit(Zeitpunkt Utc);
-
 // The moment the sun model computes for day N of the year Jahr (1 for
 // 1 January; other values count on from it) at Stunde:Minute Central European
 // standard time, any hour and minute counted on from midnight. Empty when it
