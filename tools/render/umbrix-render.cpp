@@ -29,18 +29,6 @@ constexpr int StatusRenderfehler = 1;
 constexpr int StatusAufruffehler = 2;
 constexpr const char* Programm = "umbrix-render: ";
 
-// The field texts a clock fill writes: the Central European time now.
-struct Uhrzeit {
-    std::string Tag, Monat, Stunde, Minute;
-    uint16_t Jahr;
-};
-
-Uhrzeit Jetzt() {
-    const umbrix::Wanduhrzeit Z = umbrix::MitteleuropaeischeZeit(std::chrono::system_clock::now());
-    return {std::to_string(Z.Tag), std::to_string(Z.Monat), std::to_string(Z.Stunde),
-            std::to_string(Z.Minute), static_cast<uint16_t>(Z.Jahr)};
-}
-
 // A failure of the coastline file, named as compilers name a place in a
 // source file: "FILE:LINE: message", or "FILE: message" when it is about the
 // whole file.
@@ -67,12 +55,16 @@ umbrix::Bildvorgabe VorgabeBestimmen(const umbrix::Renderauftrag& A) {
         return {Z.Tag, Z.Monat,    Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr),
                 false, A.SonnenOrt};
     }
-    const Uhrzeit Uhr = Jetzt();
-    return {FeldWert(A.Tag.value_or(Uhr.Tag)),
-            FeldWert(A.Monat.value_or(Uhr.Monat)),
-            FeldWert(A.Stunde.value_or(Uhr.Stunde)),
-            FeldWert(A.Minute.value_or(Uhr.Minute)),
-            A.Jahr.value_or(Uhr.Jahr),
+    // What a clock fill would write into the fields not given.
+    const Wanduhrzeit Uhr = MitteleuropaeischeZeit(std::chrono::system_clock::now());
+    const auto Feld = [](const std::optional<std::string>& Text, int32_t Uhrwert) {
+        return Text ? FeldWert(*Text) : Uhrwert;
+    };
+    return {Feld(A.Tag, Uhr.Tag),
+            Feld(A.Monat, Uhr.Monat),
+            Feld(A.Stunde, Uhr.Stunde),
+            Feld(A.Minute, Uhr.Minute),
+            A.Jahr.value_or(static_cast<uint16_t>(Uhr.Jahr)),
             A.Sommerzeit,
             A.SonnenOrt};
 }
