@@ -26,30 +26,8 @@ declare -A Befehl=(
 )
 Reihe=(leer png geojson)
 
-# Milliseconds of one run of a command.
-Messen() {
-    local Anfang="$EPOCHREALTIME"
-    $1 > /dev/null 2>&1
-    local Ende="$EPOCHREALTIME"
-    awk -v a="$Anfang" -v e="$Ende" 'BEGIN { printf "%.2f\n", (e - a) * 1000 }'
-}
-Median() { sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'; }
-
-declare -A Zeiten
-for Lauf in "${Reihe[@]}"; do ${Befehl[$Lauf]} > /dev/null 2>&1; done # warm the caches
-for _ in $(seq "$Runden"); do
-    for Lauf in "${Reihe[@]}"; do
-        Zeiten[$Lauf]+="$(Messen "${Befehl[$Lauf]}") "
-    done
-done
-Speicher() { /usr/bin/time -f %M $1 2>&1 > /dev/null | tail -n 1; }
-
-echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; medians of $Runden alternating runs"
-printf '%-42s %10s %12s\n' "process" "ms" "peak RSS KB"
-for Lauf in "${Reihe[@]}"; do
-    Median_="$(echo "${Zeiten[$Lauf]}" | tr ' ' '\n' | grep . | Median)"
-    printf '%-42s %10s %12s\n' "${Name[$Lauf]}" "$Median_" "$(Speicher "${Befehl[$Lauf]}")"
-done
+source "$(dirname "${BASH_SOURCE[0]}")/prozesse_messen.sh"
+Vergleichen
 for Datei in "$Arbeit"/karte.png "$Arbeit"/nacht.geojson; do
     echo "output $(basename "$Datei"): $(stat -c %s "$Datei") bytes, $(gzip -9 -c "$Datei" | wc -c) gzipped"
 done

@@ -1,0 +1,32 @@
+# Sourced by the whole-process comparisons: runs the commands of the
+# associative array Befehl named in Reihe, alternating, Runden times after one
+# warming run each, and prints for each its median time in milliseconds and
+# its peak resident memory (GNU time), labelled from the array Name.
+
+# Milliseconds of one run of a command.
+Messen() {
+    local Anfang="$EPOCHREALTIME"
+    $1 > /dev/null 2>&1
+    local Ende="$EPOCHREALTIME"
+    awk -v a="$Anfang" -v e="$Ende" 'BEGIN { printf "%.2f\n", (e - a) * 1000 }'
+}
+Median() { sort -n | awk '{ w[NR] = $1 } END { print w[int((NR + 1) / 2)] }'; }
+Speicher() { /usr/bin/time -f %M $1 2>&1 > /dev/null | tail -n 1; }
+
+Vergleichen() {
+    declare -A Zeiten
+    local Lauf
+    for Lauf in "${Reihe[@]}"; do ${Befehl[$Lauf]} > /dev/null 2>&1; done # warm the caches
+    for _ in $(seq "$Runden"); do
+        for Lauf in "${Reihe[@]}"; do
+            Zeiten[$Lauf]+="$(Messen "${Befehl[$Lauf]}") "
+        done
+    done
+    echo "machine load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores; medians of $Runden alternating runs"
+    printf '%-42s %10s %12s\n' "process" "ms" "peak RSS KB"
+    for Lauf in "${Reihe[@]}"; do
+        printf '%-42s %10s %12s\n' "${Name[$Lauf]}" \
+            "$(echo "${Zeiten[$Lauf]}" | tr ' ' '\n' | grep . | Median)" \
+            "$(Speicher "${Befehl[$Lauf]}")"
+    done
+}
