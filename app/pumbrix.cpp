@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // The program: one window, shown until it is closed. --help and --version
 // are answered before Qt starts, so they need no display.
 

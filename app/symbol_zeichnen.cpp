@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Draws the program's icon, an orange eight-pointed star with shaded facets on
 // a transparent background, as a PNG of any size or as an SVG file, both from
 // one set of polygons laid out on a square of 64 units. Run at build time:

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frame composition and base-map building, measured against a plain copy of
 // one 1036 x 633 frame. Besides its CPU time each figure shows "xMemcpy", that
 // time as a multiple of the copy, and "Seitenfehler", minor page faults per run.

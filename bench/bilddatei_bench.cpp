@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Encoding one frame into an image file in memory, measured against a plain
 // copy of the same frame in the same run. Each PNG figure shows its CPU time,
 // "xMemcpy" (that time as a multiple of the copy's), "Bytes" (the file's

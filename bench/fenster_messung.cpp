@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Measures the window in a real display (run it under Xvfb through
 // bench/fenster_xvfb.sh): the steps per second and CPU time per step of a
 // running minute simulation, and the time of a resize at the initial size

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs bench/fenster_messung in a real X window on its own Xvfb display, at one
 # device pixel per pixel and at two (QT_SCALE_FACTOR=2), on a screen large
 # enough for both.

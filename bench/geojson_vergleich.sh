@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # umbrix-render writing GeoJSON as a whole process, beside baselines measured
 # in the same run: a process that does nothing (/bin/true) and the PNG of the
 # same moment at the window's size. Runs alternate; each figure is the median

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Loading the shipped coastline file, which the window repeats at every
 // resize, beside reading the same file's bytes, the floor of any loader. Run
 // with --benchmark_repetitions=10 --benchmark_report_aggregates_only=true for

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the whole-process comparisons: runs the commands of the
 # associative array Befehl named in Reihe, alternating, Runden times after one
 # warming run each, and prints for each its median time in milliseconds and

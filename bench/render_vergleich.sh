@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # umbrix-render as a whole process, beside baselines measured in the same run:
 # a process that does nothing (/bin/true) and, where it can be installed,
 # xplanet drawing the same map projection at the same size. Runs alternate;

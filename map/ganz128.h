@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #pragma once
 
 // 128-bit integers for exact pixel arithmetic on 64-bit coordinates.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 #include "sky/mez.h"
 
 namespace umbrix {

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The map drawing's raster internals stay inside map/: the program, the tools
 # and the benchmarks include only its public headers.
 #   private_kopfdateien.sh <source folder>

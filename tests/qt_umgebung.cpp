@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Fonts and painting with Qt need a QGuiApplication; this environment gives
 // every test binary that links it one, on the offscreen platform unless told
 // otherwise.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Long runs, every window size and extreme field values, all through the
 // window's own handlers. The many steps run on a small paint area so they stay
 // quick; what they check is that nothing crashes, drifts or grows.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the Debian packages Umbrix needs, only those that are missing.
 # Runs apt-get as root or through sudo.
 #   tools/install-deps.sh run    what building and running the program need
@@ -17,13 +20,14 @@ Ausfuehren=(
 )
 # Testing: GoogleTest, Google Benchmark and a JSON reader for the tests, an X server with its tools, clang
 # with its sanitizer runtime for the fuzzing, valgrind, and the checkers of the
-# package, its desktop entry, metainfo, manual pages and systemd units, and a
-# small window manager for the check that the window is centred with its frame.
+# package, its desktop entry, metainfo, manual pages and systemd units, the
+# checker of every file's licence, and a small window manager for the check
+# that the window is centred with its frame.
 Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
-    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd twm
+    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.

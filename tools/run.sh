@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs what building and running need, builds the program and the renderer
 # (no tests) and starts Umbrix in the build folder, where erde2.000 lies.
 # Without a display it renders the current moment into a PNG instead and

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds Umbrix and runs every test:
 #   1. a Release build with warnings as errors and the whole CTest suite;
 #   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # End-to-end check in a real X window under Xvfb: start the program, see a
 # still map, click "Simulation", see the map change, close the window and
 # expect exit code 0.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The real window on a screen of two device pixels per pixel (Xvfb,
 # QT_SCALE_FACTOR=2): fields typed in and "Darstellen" clicked, the map area
 # on the screen is, pixel for pixel, the image umbrix-render makes for the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The window in a Wayland session, under a headless Weston: with
 # WAYLAND_DISPLAY set and no DISPLAY, the program comes up as a native Wayland
 # client whose app id is the application id, shows its window and stays up;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Small X11 helper for the end-to-end check of the real window:
 //   x11_werkzeug schliessen <window-id>             asks the window to close (WM_DELETE_WINDOW),
 //                                                  as a window manager's close button does

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Sourced by the scripts that need a real X display: starts Xvfb on a display
 # number it chooses itself and reports (-displayfd), so that checks running
 # side by side never meet on one number, exports DISPLAY, waits until the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The first showing centres the whole window, the window manager's frame
 # included: under twm, a reparenting window manager that adds a title bar, on
 # Xvfb. Skipped where twm is not installed.

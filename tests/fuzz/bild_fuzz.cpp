@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Frames for fuzzed coastline points, field texts, options, scales and paint
 // sizes: each is a frame of the paint area's size or one of the program's
 // arithmetic messages, and a frame made after another on the same base map

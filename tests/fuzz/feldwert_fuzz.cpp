@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // FeldWert on any text: never throws, and the value of a valid decimal text
 // prints back to the same digits.
 #include "app/feldwert.h"

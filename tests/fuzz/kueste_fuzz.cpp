@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Coastline file bytes through ZeileZerlegen and KuesteLaden: every failure is
 // one of the loader's messages, safe for a terminal and carrying a fitting
 // line, and the array keeps its invariants.

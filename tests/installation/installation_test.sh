@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Installs the build into a temporary prefix and checks what lands there: the
 # programs, the coastlines, the icons, manual pages, documents, desktop entry,
 # metainfo and wallpaper units; the desktop entry and the metainfo validate,

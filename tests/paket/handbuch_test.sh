@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The manual pages render without a warning, as man and lintian render them,
 # and each option of the program's --help has its entry.
 #   handbuch_test.sh <program> <manual page> [<program> <manual page> ...]

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # The wallpaper units, installed into a temporary prefix: systemd-analyze finds
 # nothing to say about them (where it is installed), and the service's command
 # line, run as systemd would run it, renders the configured size and scale; a

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Builds the Debian package from the build folder and checks it: lintian
 # reports no error or warning; it holds every file it should, under /usr and
 # nowhere else, and no path of the build; its dependencies name the Qt

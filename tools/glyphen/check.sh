@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Runs the glyph generator on FONT into OUTPUT (a file in the build tree) and
 # compares the result byte for byte with the committed map/glyphen.cpp. Exits 0
 # when they are equal and 77 (skipped) where the font is not installed.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // glyphen_erzeuger: bakes the label glyph sets from DejaVu Sans as Qt draws
 // them (unsmoothed, 10 points at 96 * scale pixels per inch) and writes them
 // as the C++ tables of map/glyphen.cpp.

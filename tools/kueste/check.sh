@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Umbrix developers
+# SPDX-License-Identifier: GPL-3.0-or-later
+
 # Regenerates the coastline file from the pinned Natural Earth data and
 # compares it byte for byte with the committed data/erde2.000, after running
 # the converter's own tests. Exits 0 when everything holds. Installs the node

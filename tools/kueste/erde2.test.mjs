@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // Tests of the coastline converter and of the committed data/erde2.000.
 // Run with: node --test erde2.test.mjs
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
 // umbrix-render: one frame of the day-and-night map, rendered to an image
 // file exactly as the window would show it for the same fields and options,
 // or the night region of the same moment as GeoJSON.
