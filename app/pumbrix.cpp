@@ -6,6 +6,7 @@
 
 #include "app/aufruf.h"
 #include "app/uumbrix.h"
+#include "app/versionstext.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -46,7 +47,7 @@ int main(int argc, char** argv) {
         return Ausgeben(umbrix::Pumbrixhilfe);
     }
     if (Auftrag == umbrix::Aufruf::Version) {
-        return Ausgeben(std::string("pumbrix ") + UMBRIX_VERSION + "\n");
+        return Ausgeben(umbrix::Versionstext("pumbrix"));
     }
 
     // Qt sees the program name alone.

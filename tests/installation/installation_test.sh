@@ -51,5 +51,6 @@ mkdir "$Leer"
 (cd "$Leer" && "$Ziel/bin/umbrix-render" --size 64x32 --day 1 --month 1 --hour 12 --minute 0 \
     --output "$Ziel/probe.png")
 [ -s "$Ziel/probe.png" ]
-"$Ziel/bin/pumbrix" --version | grep -qx "pumbrix $Version"
+[ "$("$Ziel/bin/pumbrix" --version | sed -n 1p)" = "pumbrix $Version" ] \
+    || { echo "pumbrix --version does not start with pumbrix $Version"; exit 1; }
 echo "installed programs, data, icons, manual pages, desktop entry, metainfo and units are in place"

@@ -60,8 +60,10 @@ Spuren="$(grep -rlF -e "$Bau" -e "$Quelle" "$Baum" || true)"
 zcat "$Baum/usr/share/doc/umbrix/changelog.gz" | head -n 1 | grep -q "^umbrix ($Version) " \
     || { echo "changelog does not start with version $Version"; exit 1; }
 
-"$Baum/usr/bin/umbrix-render" --version | grep -qx "umbrix-render $Version"
-"$Baum/usr/bin/pumbrix" --version | grep -qx "pumbrix $Version"
+[ "$("$Baum/usr/bin/umbrix-render" --version | sed -n 1p)" = "umbrix-render $Version" ] \
+    || { echo "umbrix-render --version does not start with umbrix-render $Version"; exit 1; }
+[ "$("$Baum/usr/bin/pumbrix" --version | sed -n 1p)" = "pumbrix $Version" ] \
+    || { echo "pumbrix --version does not start with pumbrix $Version"; exit 1; }
 mkdir "$Arbeit/leer"
 (cd "$Arbeit/leer" && "$Baum/usr/bin/umbrix-render" --size 320x160 --day 21 --month 6 --hour 12 \
     --minute 0 --output karte.png)

@@ -5,6 +5,7 @@
 // file exactly as the window would show it for the same fields and options,
 // or the night region of the same moment as GeoJSON.
 #include "app/feldwert.h"
+#include "app/versionstext.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
@@ -140,7 +141,7 @@ int main(int argc, char** argv) {
         return Ausgeben(umbrix::Hilfetext);
     }
     if (A.Version) {
-        return Ausgeben(std::string("umbrix-render ") + UMBRIX_VERSION + "\n");
+        return Ausgeben(umbrix::Versionstext("umbrix-render"));
     }
 
     try {
