@@ -27,11 +27,14 @@
 #include <nlohmann/json.hpp>
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,7 +53,6 @@ namespace {
 
 constexpr const char* Kuestendatei = "render_kueste.000"; // in the tests' data folder
 constexpr int WarteMs = 60000;
-constexpr uid_t Niemand = 65534;     // nobody and nogroup
 constexpr rlim_t Dateigrenze = 1024; // bytes a process with a full disk may still write
 constexpr const char* Zwischenname = ".umbrix-render-";
 
@@ -423,23 +425,86 @@ TEST(Render, SkalaVonEinsBisVier) {
     }
 }
 
-// Every failure to render or write: status 1, one line that names what failed
+// Root writes anywhere through CAP_DAC_OVERRIDE. A child started with this
+// gives it up, from the bounding set too, so that the program it runs meets
+// the permission bits as any user does, wherever the program lies. Runs
+// between fork and exec: system calls only. False where it cannot be done,
+// as in a container that withholds CAP_SETPCAP from root.
+bool SchreibrechtAblegen() {
+    ::prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0);
+    ::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0);
+    __user_cap_header_struct Kopf{_LINUX_CAPABILITY_VERSION_3, 0};
+    std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> Rechte{};
+    if (::syscall(SYS_capget, &Kopf, Rechte.data()) != 0) {
+        return false;
+    }
+    __user_cap_data_struct& Wort = Rechte[CAP_TO_INDEX(CAP_DAC_OVERRIDE)];
+    const uint32_t Ohne = ~CAP_TO_MASK(CAP_DAC_OVERRIDE);
+    Wort.effective &= Ohne;
+    Wort.permitted &= Ohne;
+    Wort.inheritable &= Ohne;
+    if (::syscall(SYS_capset, &Kopf, Rechte.data()) != 0) {
+        return false;
+    }
+    // A program root starts gets what the bounding set holds.
+    return ::geteuid() != 0 || ::prctl(PR_CAPBSET_READ, CAP_DAC_OVERRIDE, 0, 0, 0) == 0;
+}
+
+// Whether a child of this process can give the right up.
+bool SchreibrechtAblegbar() {
+    const pid_t Kind = ::fork();
+    if (Kind == 0) {
+        ::_exit(SchreibrechtAblegen() ? 0 : 1);
+    }
+    int Status = 0;
+    return Kind > 0 && ::waitpid(Kind, &Status, 0) == Kind && WIFEXITED(Status) &&
+           WEXITSTATUS(Status) == 0;
+}
+
+// A failure to render or write: status 1, one line that names what failed
 // and why, the old image untouched and no temporary file left.
+struct Fehlschlag {
+    const char* Name;
+    QStringList Argumente; // "ZIEL" stands for the output path
+    QString Ziel;          // relative to a fresh folder
+    std::function<void(QTemporaryDir&)> Vorbereitung;
+    std::function<void()> ImKind;
+    QString Meldung; // "ZIEL" stands for the output path
+};
+
+const QStringList Normal = QStringList{"--size", "1036x633", "--output", "ZIEL"} + Fest;
+
+std::function<void(QTemporaryDir&)> AlteDatei(const QString& Pfad) {
+    return [Pfad](QTemporaryDir& O) { Anlegen(O.filePath(Pfad), "altes Bild"); };
+}
+
+void FehlschlagPruefen(const Fehlschlag& f) {
+    SCOPED_TRACE(f.Name);
+    QTemporaryDir Ordner;
+    if (f.Vorbereitung) {
+        f.Vorbereitung(Ordner);
+    }
+    const QString Ziel = Ordner.filePath(f.Ziel);
+    const std::vector<std::string> Vorher = Bestand(Ordner.path());
+    QStringList Argumente = f.Argumente;
+    Argumente.replaceInStrings("ZIEL", Ziel);
+    const Lauf L = Starten(Argumente, MitKind(f.ImKind));
+    EXPECT_EQ(L.Status, 1);
+    QString Meldung = f.Meldung;
+    Meldung.replace("ZIEL", QString::fromStdString(Zitieren(Ziel.toStdString())));
+    EXPECT_TRUE(L.Fehlerausgabe.starts_with(Meldung.toStdString())) << L.Fehlerausgabe;
+    EineZeile(L.Fehlerausgabe);
+    EXPECT_EQ(Bestand(Ordner.path()), Vorher);
+    ::chmod(Ordner.filePath("nur_lesen").toLocal8Bit().constData(), 0755);
+}
+
 TEST(Render, FehlerLassenDieAlteDateiStehen) {
-    struct Fall {
-        const char* Name;
-        QStringList Argumente; // "ZIEL" stands for the output path
-        QString Ziel;          // relative to a fresh folder
-        std::function<void(QTemporaryDir&)> Vorbereitung;
-        std::function<void()> ImKind;
-        QString Meldung; // "ZIEL" stands for the output path
+    const auto Platte = [] {
+        const rlimit Grenze{Dateigrenze, Dateigrenze};
+        ::setrlimit(RLIMIT_FSIZE, &Grenze);
+        ::signal(SIGXFSZ, SIG_IGN);
     };
-    const QStringList Normal = QStringList{"--size", "1036x633", "--output", "ZIEL"} + Fest;
-    const auto AlteDatei = [](const QString& Pfad) {
-        return [Pfad](QTemporaryDir& O) { Anlegen(O.filePath(Pfad), "altes Bild"); };
-    };
-    const bool Root = ::geteuid() == 0;
-    const Fall Faelle[] = {
+    const Fehlschlag Faelle[] = {
         {"missing coastline file",
          {"--size", "50x40", "--coast", "fehlt.000", "--output", "ZIEL"},
          "a.png",
@@ -471,59 +536,39 @@ TEST(Render, FehlerLassenDieAlteDateiStehen) {
          {},
          {},
          "umbrix-render: cannot write 'ZIEL': No such file or directory\n"},
-        {"output in a folder not writable", Normal, "nur_lesen/a.png",
-         [](QTemporaryDir& O) {
-             ASSERT_TRUE(QDir(O.path()).mkdir("nur_lesen"));
-             Anlegen(O.filePath("nur_lesen/a.png"), "altes Bild");
-             ASSERT_EQ(::chmod(O.filePath("nur_lesen").toLocal8Bit().constData(), 0555), 0);
-             // Root writes anywhere; the child runs as nobody then, who needs
-             // to reach the folder.
-             ASSERT_EQ(::chmod(O.path().toLocal8Bit().constData(), 0755), 0);
-         },
-         [Root] {
-             if (Root && (::setgroups(0, nullptr) != 0 || ::setgid(Niemand) != 0 ||
-                          ::setuid(Niemand) != 0)) {
-                 ::_exit(127);
-             }
-         },
-         "umbrix-render: cannot write 'ZIEL': Permission denied\n"},
-        {"disk full", Normal, "a.png", AlteDatei("a.png"),
-         [] {
-             const rlimit Grenze{Dateigrenze, Dateigrenze};
-             ::setrlimit(RLIMIT_FSIZE, &Grenze);
-             ::signal(SIGXFSZ, SIG_IGN);
-         },
+        {"disk full", Normal, "a.png", AlteDatei("a.png"), Platte,
          "umbrix-render: cannot write 'ZIEL': File too large\n"},
         {"disk full, GeoJSON",
          {"--time", "2026-06-21T10:00Z", "--output", "ZIEL"},
          "a.geojson",
          AlteDatei("a.geojson"),
-         [] {
-             const rlimit Grenze{Dateigrenze, Dateigrenze};
-             ::setrlimit(RLIMIT_FSIZE, &Grenze);
-             ::signal(SIGXFSZ, SIG_IGN);
-         },
+         Platte,
          "umbrix-render: cannot write 'ZIEL': File too large\n"},
     };
-    for (const Fall& f : Faelle) {
-        SCOPED_TRACE(f.Name);
-        QTemporaryDir Ordner;
-        if (f.Vorbereitung) {
-            f.Vorbereitung(Ordner);
-        }
-        const QString Ziel = Ordner.filePath(f.Ziel);
-        const std::vector<std::string> Vorher = Bestand(Ordner.path());
-        QStringList Argumente = f.Argumente;
-        Argumente.replaceInStrings("ZIEL", Ziel);
-        const Lauf L = Starten(Argumente, MitKind(f.ImKind));
-        EXPECT_EQ(L.Status, 1);
-        QString Meldung = f.Meldung;
-        Meldung.replace("ZIEL", QString::fromStdString(Zitieren(Ziel.toStdString())));
-        EXPECT_TRUE(L.Fehlerausgabe.starts_with(Meldung.toStdString())) << L.Fehlerausgabe;
-        EineZeile(L.Fehlerausgabe);
-        EXPECT_EQ(Bestand(Ordner.path()), Vorher);
-        ::chmod(Ordner.filePath("nur_lesen").toLocal8Bit().constData(), 0755);
+    for (const Fehlschlag& f : Faelle) {
+        FehlschlagPruefen(f);
     }
+}
+
+TEST(Render, NichtBeschreibbarerOrdnerLaesstDieAlteDateiStehen) {
+    if (!SchreibrechtAblegbar()) {
+        GTEST_SKIP() << "root here cannot give up CAP_DAC_OVERRIDE for a child (no CAP_SETPCAP), "
+                        "so no folder is closed to it";
+    }
+    FehlschlagPruefen({"output in a folder not writable", Normal, "nur_lesen/a.png",
+                       [](QTemporaryDir& O) {
+                           ASSERT_TRUE(QDir(O.path()).mkdir("nur_lesen"));
+                           Anlegen(O.filePath("nur_lesen/a.png"), "altes Bild");
+                           ASSERT_EQ(::chmod(O.filePath("nur_lesen").toLocal8Bit().constData(),
+                                             0555),
+                                     0);
+                       },
+                       [] {
+                           if (!SchreibrechtAblegen()) {
+                               ::_exit(127);
+                           }
+                       },
+                       "umbrix-render: cannot write 'ZIEL': Permission denied\n"});
 }
 
 // A coastline failure names file and line as a compiler does.
@@ -1119,7 +1164,15 @@ TEST(Render, HilfeUndVersion) {
     }
     const Lauf Version = Starten({"--version"});
     EXPECT_EQ(Version.Status, 0);
-    EXPECT_EQ(Version.Ausgabe, std::string("umbrix-render ") + UMBRIX_VERSION + "\n");
+    // The version, then the licence lines GNU programs print.
+    EXPECT_EQ(Version.Ausgabe, std::string("umbrix-render ") + UMBRIX_VERSION +
+                                   "\n"
+                                   "Copyright (C) 2026 The Umbrix developers.\n"
+                                   "License GPLv3+: GNU GPL version 3 or later "
+                                   "<https://gnu.org/licenses/gpl.html>.\n"
+                                   "This is free software: you are free to change and "
+                                   "redistribute it.\n"
+                                   "There is NO WARRANTY, to the extent permitted by law.\n");
     EXPECT_EQ(Version.Fehlerausgabe, "");
 
     const Lauf Voll = Starten({"--help"}, MitAusgabedatei("/dev/full"));
