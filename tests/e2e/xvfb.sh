@@ -5,9 +5,11 @@
 # number it chooses itself and reports (-displayfd), so that checks running
 # side by side never meet on one number, exports DISPLAY, waits until the
 # server answers, and stops it when the sourcing script exits. The screen is
-# UMBRIX_XVFB_BILDSCHIRM (WxHxDepth) when set.
+# UMBRIX_XVFB_BILDSCHIRM (WxHxDepth) when set. The server does not reset when
+# its last client leaves: it would refuse the next one for a moment, such as
+# the program started right after the check that it answers.
 Anzeigenummer="$(mktemp)"
-Xvfb -displayfd 3 -screen 0 "${UMBRIX_XVFB_BILDSCHIRM:-1280x1024x24}" -nolisten tcp \
+Xvfb -displayfd 3 -noreset -screen 0 "${UMBRIX_XVFB_BILDSCHIRM:-1280x1024x24}" -nolisten tcp \
     3> "$Anzeigenummer" > /dev/null 2>&1 &
 XvfbPid=$!
 trap 'kill "$XvfbPid" 2> /dev/null || true' EXIT
