@@ -22,11 +22,9 @@ declare -A Name=(
     [png]="umbrix-render 1036x633 PNG"
     [geojson]="umbrix-render GeoJSON"
 )
-declare -A Befehl=(
-    [leer]="/bin/true"
-    [png]="$Render --size 1036x633 ${Moment[*]} --coast $Kueste --output $Arbeit/karte.png"
-    [geojson]="$Render ${Moment[*]} --output $Arbeit/nacht.geojson"
-)
+Befehl_leer=(/bin/true)
+Befehl_png=("$Render" --size 1036x633 "${Moment[@]}" --coast "$Kueste" --output "$Arbeit/karte.png")
+Befehl_geojson=("$Render" "${Moment[@]}" --output "$Arbeit/nacht.geojson")
 Reihe=(leer png geojson)
 
 source "$(dirname "${BASH_SOURCE[0]}")/prozesse_messen.sh"

@@ -35,16 +35,15 @@ declare -A Name=(
     [uhd]="umbrix-render 3840x2160 at scale 2 PNG"
     [xplanet]="xplanet 1036x633 PNG, rectangular"
 )
-declare -A Befehl=(
-    [leer]="/bin/true"
-    [karte]="$Render --size 1036x633 ${Moment[*]} --output $Arbeit/karte.png"
-    [uhd]="$Render --size 3840x2160 --scale 2 ${Moment[*]} --output $Arbeit/uhd.png"
-    [xplanet]="xplanet -projection rectangular -geometry 1036x633 -num_times 1 -date 20260621.100000 -output $Arbeit/xplanet.png"
-)
+Befehl_leer=(/bin/true)
+Befehl_karte=("$Render" --size 1036x633 "${Moment[@]}" --output "$Arbeit/karte.png")
+Befehl_uhd=("$Render" --size 3840x2160 --scale 2 "${Moment[@]}" --output "$Arbeit/uhd.png")
+Befehl_xplanet=(xplanet -projection rectangular -geometry 1036x633 -num_times 1
+    -date 20260621.100000 -output "$Arbeit/xplanet.png")
 Reihe=(leer karte uhd)
 [ "$MitXplanet" -eq 0 ] || Reihe+=(xplanet)
 
 source "$(dirname "${BASH_SOURCE[0]}")/prozesse_messen.sh"
 Vergleichen
 [ "$MitXplanet" -eq 1 ] || echo "xplanet could not be installed: no comparison"
-ls -l "$Arbeit"/*.png | awk '{ print "output " $9 ": " $5 " bytes" }'
+for Datei in "$Arbeit"/*.png; do echo "output $(basename "$Datei"): $(stat -c %s "$Datei") bytes"; done

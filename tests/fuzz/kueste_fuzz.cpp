@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -61,11 +62,14 @@ void FehlerPruefen(const umbrix::Kuestenfehler& e, int64_t HoechsteZeile) {
     }
 }
 
-// The file the bytes are written to: one for the whole run, written over for
-// each input, as creating and removing a file each time costs more than
-// loading it.
+// The file the bytes are written to, in the system's folder for temporary
+// files (TMPDIR): one for the whole run, written over for each input, as
+// creating and removing a file each time costs more than loading it.
 struct Arbeitsdatei {
-    Arbeitsdatei() : Name("/tmp/umbrix-kueste-fuzz-" + std::to_string(getpid()) + ".000") {}
+    Arbeitsdatei()
+        : Name((std::filesystem::temp_directory_path() /
+                ("umbrix-kueste-fuzz-" + std::to_string(getpid()) + ".000"))
+                   .string()) {}
     Arbeitsdatei(const Arbeitsdatei&) = delete;
     Arbeitsdatei& operator=(const Arbeitsdatei&) = delete;
     ~Arbeitsdatei() { std::remove(Name.c_str()); }
