@@ -5,8 +5,9 @@
 # Installs the Debian packages Umbrix needs, only those that are missing.
 # Runs apt-get as root or through sudo.
 #   tools/install-deps.sh run    what building and running the program need
-#   tools/install-deps.sh test   that, and what the tests, the benchmarks, the
-#                                fuzzing and the package checks need (default)
+#   tools/install-deps.sh paket  that, and what making the Debian package needs
+#   tools/install-deps.sh test   all that, and what the tests, the benchmarks,
+#                                the fuzzing and the package checks need (default)
 set -euo pipefail
 Satz="${1:-test}"
 
@@ -18,6 +19,9 @@ Ausfuehren=(
     qt6-base-dev qt6-wayland libpng-dev fonts-dejavu-core
     x11-utils
 )
+# Making the package: dpkg-buildflags, dpkg-shlibdeps and file, which CPack
+# runs on the programs.
+Verpacken=(dpkg-dev file)
 # Testing: GoogleTest, Google Benchmark and a JSON reader for the tests, an X server with its tools, clang
 # with its sanitizer runtime for the fuzzing, valgrind, and the checkers of the
 # package, its desktop entry, metainfo, manual pages and systemd units, the
@@ -27,7 +31,7 @@ Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
-    dpkg-dev file lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
+    lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.
@@ -35,14 +39,15 @@ Wahlweise=(weston)
 
 case "$Satz" in
     run) Pakete=("${Ausfuehren[@]}") ;;
+    paket) Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}") ;;
     test)
-        Pakete=("${Ausfuehren[@]}" "${Pruefen[@]}")
+        Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}" "${Pruefen[@]}")
         # Node serves only the coastline converter's check; a node already on
         # PATH (from any source) will do.
         command -v node > /dev/null && command -v npm > /dev/null || Pakete+=(nodejs npm)
         ;;
     *)
-        echo "usage: tools/install-deps.sh [run|test]" >&2
+        echo "usage: tools/install-deps.sh [run|paket|test]" >&2
         exit 2
         ;;
 esac

@@ -2,17 +2,19 @@
 # SPDX-FileCopyrightText: 2026 The Umbrix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Installs the build into a temporary prefix and checks what lands there: the
+# Installs the build into a temporary folder (DESTDIR) and checks what lands
+# under its prefix there, and that the install manifest lists all of it: the
 # programs, the coastlines, the icons, manual pages, documents, desktop entry,
 # metainfo and wallpaper units; the desktop entry and the metainfo validate,
-# the entry starts the installed program, and the installed programs find the
+# the entry names the installed program, and the installed programs find the
 # installed coastlines from any folder.
-#   installation_test.sh <build folder> <application id> <version>
+#   installation_test.sh <build folder> <install prefix> <application id> <version>
 set -euo pipefail
-Bau="$1" Kennung="$2" Version="$3"
-Ziel="$(mktemp -d)"
-trap 'rm -rf "$Ziel"' EXIT
-cmake --install "$Bau" --prefix "$Ziel" > /dev/null
+Bau="$1" Praefix="$2" Kennung="$3" Version="$4"
+Wurzel="$(mktemp -d)"
+trap 'rm -rf "$Wurzel"' EXIT
+DESTDIR="$Wurzel" cmake --install "$Bau" > /dev/null
+Ziel="$Wurzel$Praefix"
 
 Eintrag="$Ziel/share/applications/$Kennung.desktop"
 Metainfo="$Ziel/share/metainfo/$Kennung.metainfo.xml"
@@ -24,6 +26,7 @@ for Datei in bin/pumbrix bin/umbrix-render share/umbrix/erde2.000 \
     share/doc/umbrix/copyright share/doc/umbrix/changelog.gz \
     lib/systemd/user/umbrix-wallpaper.service lib/systemd/user/umbrix-wallpaper.timer; do
     [ -e "$Ziel/$Datei" ] || { echo "not installed: $Datei"; exit 1; }
+    grep -qxF "$Praefix/$Datei" "$Bau/install_manifest.txt" || { echo "not in the install manifest: $Datei"; exit 1; }
 done
 
 # Each PNG icon has the size its folder names.
@@ -39,18 +42,18 @@ appstreamcli validate --no-net "$Metainfo"
 grep -q "<release version=\"$Version\"" "$Metainfo" || { echo "metainfo lacks release $Version"; exit 1; }
 
 Wert() { sed -n "s/^$1=//p" "$Eintrag"; }
-[ "$(Wert Exec)" = "$Ziel/bin/pumbrix" ] || { echo "Exec is $(Wert Exec)"; exit 1; }
+[ "$(Wert Exec)" = "$Praefix/bin/pumbrix" ] || { echo "Exec is $(Wert Exec)"; exit 1; }
 [ "$(Wert Icon)" = "$Kennung" ] || { echo "Icon is $(Wert Icon)"; exit 1; }
 [ -z "$(Wert Path)" ] || { echo "the entry needs no working folder, but has Path=$(Wert Path)"; exit 1; }
 cmp "$Ziel/share/umbrix/erde2.000" "$Bau/erde2.000"
 
 # The installed renderer draws from the installed data folder, started in a
 # folder without coastlines.
-Leer="$Ziel/leer"
+Leer="$Wurzel/leer"
 mkdir "$Leer"
 (cd "$Leer" && "$Ziel/bin/umbrix-render" --size 64x32 --day 1 --month 1 --hour 12 --minute 0 \
-    --output "$Ziel/probe.png")
-[ -s "$Ziel/probe.png" ]
+    --output "$Wurzel/probe.png")
+[ -s "$Wurzel/probe.png" ]
 [ "$("$Ziel/bin/pumbrix" --version | sed -n 1p)" = "pumbrix $Version" ] \
     || { echo "pumbrix --version does not start with pumbrix $Version"; exit 1; }
 echo "installed programs, data, icons, manual pages, desktop entry, metainfo and units are in place"

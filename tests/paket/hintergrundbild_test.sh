@@ -2,25 +2,32 @@
 # SPDX-FileCopyrightText: 2026 The Umbrix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# The wallpaper units, installed into a temporary prefix: systemd-analyze finds
+# The wallpaper units, installed into a temporary folder: systemd-analyze finds
 # nothing to say about them (where it is installed), and the service's command
 # line, run as systemd would run it, renders the configured size and scale; a
 # broken or foreign setting fails with umbrix-render's message and leaves the
 # last wallpaper as it was.
-#   hintergrundbild_test.sh <build folder>
+#   hintergrundbild_test.sh <build folder> <install prefix>
 set -euo pipefail
-Bau="$1"
+Bau="$1" Praefix="$2"
 Arbeit="$(mktemp -d)"
 trap 'rm -rf "$Arbeit"' EXIT
-Ziel="$Arbeit/prefix"
-cmake --install "$Bau" --prefix "$Ziel" > /dev/null
+DESTDIR="$Arbeit/wurzel" cmake --install "$Bau" > /dev/null
+Ziel="$Arbeit/wurzel$Praefix"
 Dienst="$Ziel/lib/systemd/user/umbrix-wallpaper.service"
 Zeitgeber="$Ziel/lib/systemd/user/umbrix-wallpaper.timer"
 
 if command -v systemd-analyze > /dev/null; then
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$Arbeit/laufzeit}"
     mkdir -p "$XDG_RUNTIME_DIR"
-    Bericht="$(MANPATH="$Ziel/share/man" systemd-analyze --user verify "$Dienst" "$Zeitgeber" 2>&1)" \
+    # verify looks for the program where the unit names it: here, under the
+    # temporary folder.
+    Geprueft="$Arbeit/geprueft"
+    mkdir "$Geprueft"
+    sed "s#^ExecStart=#&$Arbeit/wurzel#" "$Dienst" > "$Geprueft/$(basename "$Dienst")"
+    cp "$Zeitgeber" "$Geprueft/"
+    Bericht="$(cd "$Geprueft" && MANPATH="$Ziel/share/man" systemd-analyze --user verify \
+        "$(basename "$Dienst")" "$(basename "$Zeitgeber")" 2>&1)" \
         || { echo "systemd-analyze verify failed:"; echo "$Bericht"; exit 1; }
     [ -z "$Bericht" ] || { echo "systemd-analyze verify reports:"; echo "$Bericht"; exit 1; }
 else
@@ -55,7 +62,9 @@ Ausfuehren() {
     fi
     local Befehl=()
     for Wort in $(Wert ExecStart); do
-        if [[ "$Wort" =~ ^\$\{([A-Za-z_][A-Za-z0-9_]*)\}$ ]]; then
+        if [ ${#Befehl[@]} -eq 0 ]; then
+            Befehl+=("$Arbeit/wurzel$Wort") # the program, as installed here
+        elif [[ "$Wort" =~ ^\$\{([A-Za-z_][A-Za-z0-9_]*)\}$ ]]; then
             Befehl+=("${Umgebung[${BASH_REMATCH[1]}]-}")
         else
             Befehl+=("${Wort//%C/$Zwischenspeicher}")

@@ -2,33 +2,40 @@
 # SPDX-FileCopyrightText: 2026 The Umbrix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Builds the Debian package from the build folder and checks it: lintian
-# reports no error or warning; it holds every file it should, under /usr and
-# nowhere else, and no path of the build; its dependencies name the Qt
-# libraries, libpng and Qt's Wayland platform; and the tree it unpacks to
-# works: the programs answer, and the renderer draws from the packaged
-# coastlines in a folder without any. Skipped where dpkg-deb, cpack or lintian
-# are missing.
-#   paket_test.sh <build folder> <source folder> <application id> <version>
+# Makes the Debian package with the package command, twice in the same
+# folder, and checks it: the two are the same bytes; lintian reports no
+# error, warning or hardening tag, and the compiler had Debian's hardening
+# flags; it holds every file it should, under /usr and nowhere else, and no
+# path of the build; its dependencies name the Qt libraries and libpng, and it
+# recommends Qt's Wayland platform; and the tree it unpacks to works: the
+# programs answer, and the renderer draws from the packaged coastlines in a
+# folder without any. Skipped where lintian is missing.
+#   paket_test.sh <work folder> <source folder> <application id> <version>
 set -euo pipefail
-Bau="$(cd "$1" && pwd)" Quelle="$(cd "$2" && pwd)" Kennung="$3" Version="$4"
-for Werkzeug in dpkg-deb cpack lintian; do
-    command -v "$Werkzeug" > /dev/null || { echo "$Werkzeug is not installed; skipped"; exit 77; }
-done
-Arbeit="$(mktemp -d)"
-trap 'rm -rf "$Arbeit"' EXIT
+mkdir -p "$1"
+Arbeit="$(cd "$1" && pwd)" Quelle="$(cd "$2" && pwd)" Kennung="$3" Version="$4"
+command -v lintian > /dev/null || { echo "lintian is not installed; skipped"; exit 77; }
+Bau="$Arbeit/bau"
+rm -rf "$Bau" "$Arbeit/baum" "$Arbeit/leer"
 
-cpack -G DEB --config "$Bau/CPackConfig.cmake" -B "$Arbeit" > "$Arbeit/cpack.log" 2>&1 \
-    || { cat "$Arbeit/cpack.log"; exit 1; }
-Paket="$Arbeit/umbrix_${Version}_amd64.deb"
-[ -f "$Paket" ] || { echo "no $Paket:"; ls "$Arbeit"; exit 1; }
+Paket="$("$Quelle/tools/paket.sh" "$Bau")"
+[ "$Paket" = "$Bau/umbrix_${Version}_amd64.deb" ] || { echo "made $Paket"; exit 1; }
+cp "$Paket" "$Arbeit/erstes.deb"
+rm -rf "$Bau"
+"$Quelle/tools/paket.sh" "$Bau" > /dev/null
+cmp "$Arbeit/erstes.deb" "$Paket" || { echo "two builds of the same commit differ"; exit 1; }
 
 # Its notes are shown; lintian's warning that it runs as root, as CI does,
 # is not.
 Rc=0
-lintian --fail-on error,warning --tag-display-limit 0 "$Paket" > "$Arbeit/lintian.log" 2>&1 || Rc=$?
+lintian -I --fail-on error,warning --tag-display-limit 0 "$Paket" > "$Arbeit/lintian.log" 2>&1 || Rc=$?
 grep -v 'running with root privileges is not recommended' "$Arbeit/lintian.log" || true
 [ "$Rc" -eq 0 ] || { echo "lintian reports errors or warnings (exit status $Rc)"; exit 1; }
+! grep -q ' hardening-' "$Arbeit/lintian.log" || { echo "lintian reports a hardening tag"; exit 1; }
+Flaggen="$(sed -n 's/^CMAKE_CXX_FLAGS:STRING=//p; s/^CMAKE_EXE_LINKER_FLAGS:STRING=//p' "$Bau/CMakeCache.txt" | tr '\n' ' ')"
+for Flagge in -O2 -fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wl,-z,relro -Wl,-z,now; do
+    grep -qF -- " $Flagge" <<< " $Flaggen" || { echo "built without $Flagge: $Flaggen"; exit 1; }
+done
 
 dpkg-deb -c "$Paket" | awk '{print $6}' | sed 's#^\./#/#' > "$Arbeit/dateien"
 for Datei in /usr/bin/pumbrix /usr/bin/umbrix-render /usr/share/umbrix/erde2.000 \
@@ -47,9 +54,12 @@ Fremd="$(grep -vE '^/usr/' "$Arbeit/dateien" | grep -vxF / || true)"
 ! grep -q '^/usr/local' "$Arbeit/dateien" || { echo "files under /usr/local"; exit 1; }
 
 Abhaengig="$(dpkg-deb -f "$Paket" Depends)"
-for Name in libqt6widgets6 libqt6gui6 libpng16-16 qt6-wayland; do
+for Name in libqt6widgets6 libqt6gui6 libpng16-16; do
     grep -qE "(^|, )$Name( |,|$)" <<< "$Abhaengig" || { echo "Depends lacks $Name: $Abhaengig"; exit 1; }
 done
+! grep -q qt6-wayland <<< "$Abhaengig" || { echo "Depends names qt6-wayland: $Abhaengig"; exit 1; }
+[ "$(dpkg-deb -f "$Paket" Recommends)" = qt6-wayland ] \
+    || { echo "Recommends: $(dpkg-deb -f "$Paket" Recommends)"; exit 1; }
 [ "$(dpkg-deb -f "$Paket" Section)" = science ] && [ "$(dpkg-deb -f "$Paket" Priority)" = optional ] \
     || { echo "section or priority wrong"; exit 1; }
 
@@ -57,6 +67,10 @@ Baum="$Arbeit/baum"
 dpkg-deb -x "$Paket" "$Baum"
 Spuren="$(grep -rlF -e "$Bau" -e "$Quelle" "$Baum" || true)"
 [ -z "$Spuren" ] || { echo "build paths in:"; echo "$Spuren"; exit 1; }
+grep -qx "Exec=/usr/bin/pumbrix" "$Baum/usr/share/applications/$Kennung.desktop" \
+    || { echo "the desktop entry does not start /usr/bin/pumbrix"; exit 1; }
+grep -q "^ExecStart=/usr/bin/umbrix-render " "$Baum/usr/lib/systemd/user/umbrix-wallpaper.service" \
+    || { echo "the wallpaper service does not run /usr/bin/umbrix-render"; exit 1; }
 zcat "$Baum/usr/share/doc/umbrix/changelog.gz" | head -n 1 | grep -q "^umbrix ($Version) " \
     || { echo "changelog does not start with version $Version"; exit 1; }
 

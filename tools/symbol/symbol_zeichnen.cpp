@@ -3,9 +3,11 @@
 
 // Draws the program's icon, an orange eight-pointed star with shaded facets on
 // a transparent background, as a PNG of any size or as an SVG file, both from
-// one set of polygons laid out on a square of 64 units. Run at build time:
+// one set of polygons laid out on a square of 64 units:
 //   symbol_zeichnen <size in pixels> <output.png>
 //   symbol_zeichnen svg <output.svg>
+// Its output is committed under data/symbole/, so that no build has to run a
+// program it compiled; tools/symbol/check.sh checks that it still is.
 
 #include <QBrush>
 #include <QByteArray>
