@@ -11,7 +11,9 @@
 #include "sky/gleitkomma.h"
 #include "sky/sonne.h"
 
+#if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -89,20 +91,37 @@ constexpr uint32_t Tagmaske = 0xFFFFFFFF; // the white overlay keeps every bit
 // line of the frame in before it is overwritten.
 constexpr std::size_t Cachegrenze = std::size_t{8} << 20;
 
-// Ziel[i] = Quelle[i] & Maske for n pixels.
+// Four pixels, one vector register on every target with 128-bit vectors.
+using VierPixel = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+constexpr int32_t Block = sizeof(VierPixel) / sizeof(uint32_t);
+
+// Ziel[i] = Quelle[i] & Maske for n pixels. Written four at a time by hand,
+// so that it takes no vectorising optimisation level: a distribution's -O2
+// builds it as fast as -O3. Vorbei: the stores bypass the cache, where the
+// target has such stores.
 UMBRIX_NUR_PIXEL void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske,
                                 bool Vorbei) {
     int32_t i = 0;
+#if defined(__SSE2__)
     if (Vorbei) {
         for (; i < n && reinterpret_cast<uintptr_t>(Ziel + i) % sizeof(__m128i) != 0; ++i) {
             Ziel[i] = Quelle[i] & Maske;
         }
         const __m128i M = _mm_set1_epi32(static_cast<int>(Maske));
-        constexpr int32_t Block = sizeof(__m128i) / sizeof(uint32_t);
         for (; i + Block <= n; i += Block) {
             const __m128i Q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Quelle + i));
             _mm_stream_si128(reinterpret_cast<__m128i*>(Ziel + i), _mm_and_si128(Q, M));
         }
+    }
+#else
+    static_cast<void>(Vorbei);
+#endif
+    const VierPixel M = {Maske, Maske, Maske, Maske};
+    for (; i + Block <= n; i += Block) {
+        VierPixel Q;
+        std::memcpy(&Q, Quelle + i, sizeof Q);
+        Q &= M;
+        std::memcpy(Ziel + i, &Q, sizeof Q);
     }
     for (; i < n; ++i) {
         Ziel[i] = Quelle[i] & Maske;
@@ -269,7 +288,9 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
             ZeileSchreiben(Pixel + static_cast<std::size_t>(y) * Breite, Zeile(K, y),
                            M.NeueSpannen.Schnitte(y), 0, W, Vorbei);
         }
+#if defined(__SSE2__)
         _mm_sfence();
+#endif
         B.Geaendert.push_back({0, 0, W, H});
     } else {
         M.Geschrieben.Anlegen(W, H);
