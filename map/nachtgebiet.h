@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/bild.h"
+#include "sky/erdort.h"
 #include "sky/sonne.h"
 #include "sky/zeitpunkt.h"
 
@@ -19,13 +20,6 @@ namespace umbrix {
 // low bytes of day and month, and the hour one less inside the summer-time
 // period when the correction is on. The frame computes with exactly this.
 Sonnenstand VorgabeSonnenstand(const Bildvorgabe& V);
-
-struct Erdort {
-    double Laenge; // degrees east
-    double Breite; // degrees north
-
-    bool operator==(const Erdort&) const = default;
-};
 
 // The boundary is sampled this many times per degree of longitude.
 inline constexpr int32_t GrenzpunkteProGrad = 4;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <string>
 
 namespace umbrix {
 
@@ -62,12 +63,23 @@ public:
         return true;
     }
 
-    // Digits up to the next other character, at least one.
-    void Bruch() {
-        Ziffern(1);
-        while (!Rest_.empty() && Ziffer(Rest_.front())) {
-            Rest_.remove_prefix(1);
+    // Digits up to the next other character, at least one, as the fraction
+    // they write after a decimal point.
+    double Bruch() {
+        std::size_t n = 0;
+        while (n < Rest_.size() && Ziffer(Rest_[n])) {
+            ++n;
         }
+        if (n == 0) {
+            throw Fehler(Formfehler);
+        }
+        // Correctly rounded from the digits as written: "0." and the digits.
+        std::string Zahl("0.");
+        Zahl.append(Rest_.substr(0, n));
+        double Wert = 0;
+        std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
+        Rest_.remove_prefix(n);
+        return Wert;
     }
 
     void Ende() const {
@@ -91,7 +103,7 @@ void Anhaengen(std::string& Text, int32_t Wert, int32_t Mindestens) {
 
 } // namespace
 
-Zeitpunkt ZeitpunktLesen(std::string_view Text) {
+Augenblick AugenblickLesen(std::string_view Text) {
     Leser L(Text);
     const int32_t J = L.Ziffern(JahresStellen);
     L.Zeichen('-');
@@ -103,10 +115,11 @@ Zeitpunkt ZeitpunktLesen(std::string_view Text) {
     L.Zeichen(':');
     const int32_t m = L.Ziffern(Stellen);
     int32_t s = 0;
+    double Bruchteil = 0;
     if (L.Vielleicht(':')) {
         s = L.Ziffern(Stellen);
         if (L.Vielleicht('.')) {
-            L.Bruch();
+            Bruchteil = L.Bruch();
         }
     }
     int32_t Versatzvorzeichen = 0;
@@ -149,7 +162,11 @@ Zeitpunkt ZeitpunktLesen(std::string_view Text) {
         throw Fehler("the moment falls outside the years 0001 to 9999 in Central European "
                      "time (UTC+1)");
     }
-    return Utc;
+    return {Utc, s + Bruchteil};
+}
+
+Zeitpunkt ZeitpunktLesen(std::string_view Text) {
+    return AugenblickLesen(Text).Minute;
 }
 
 bool ImKalender(Zeitpunkt Utc) {

@@ -25,13 +25,26 @@ inline constexpr int32_t LetztesJahr = 9999;
 // The most a written offset may differ from UTC, in minutes (14:00).
 inline constexpr int32_t GroessterVersatz = 14 * 60;
 
+// A moment in UTC with its seconds: the minute, and the seconds into it,
+// 0 <= Sekunden < 61 (60 and more only in a leap second, 23:59:60).
+struct Augenblick {
+    Zeitpunkt Minute;
+    double Sekunden;
+
+    bool operator==(const Augenblick&) const = default;
+};
+
 // Reads YYYY-MM-DDThh:mm, optionally followed by :ss and a decimal fraction of
-// the second after a point (both dropped, not rounded), then Z or an offset
+// the second after a point (kept in Sekunden), then Z or an offset
 // +hh:mm or -hh:mm of at most GroessterVersatz. Only these forms: capital T
 // and Z, no blank, no basic form (+0200, 20260621) and no offset without its
 // minutes. Seconds run from 00 to 60 (a leap second). The year, as written and
 // in Central European standard time, lies in ErstesJahr .. LetztesJahr.
 // Throws Fehler whose text says what is wrong, without quoting Text.
+Augenblick AugenblickLesen(std::string_view Text);
+
+// The same moment to the minute: seconds and their fraction dropped, not
+// rounded.
 Zeitpunkt ZeitpunktLesen(std::string_view Text);
 
 // Whether Utc falls in ErstesJahr .. LetztesJahr in Central European standard

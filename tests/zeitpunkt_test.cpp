@@ -53,6 +53,27 @@ TEST(Zeitpunkt, GueltigeFormen) {
     }
 }
 
+// The seconds and their fraction are kept beside the minute, whatever the
+// offset; a leap second reads as 60 and more.
+TEST(Zeitpunkt, SekundenBleiben) {
+    struct Fall {
+        const char* Text;
+        Augenblick Erwartet;
+    };
+    const Zeitpunkt Juni = Utc(2026, 6, 21, 10, 0);
+    const Fall Faelle[] = {
+        {"2026-06-21T10:00Z", {Juni, 0}},
+        {"2026-06-21T12:00:30.5+02:00", {Juni, 30.5}},
+        {"2026-06-21T10:00:07.125Z", {Juni, 7.125}},
+        {"2026-06-21T10:00:59.999999999999Z", {Juni, 59.999999999999}},
+        {"2016-12-31T23:59:60.25Z", {Utc(2016, 12, 31, 23, 59), 60.25}},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Text);
+        EXPECT_EQ(AugenblickLesen(f.Text), f.Erwartet);
+    }
+}
+
 TEST(Zeitpunkt, UngueltigeTexte) {
     struct Fall {
         std::string Text;
