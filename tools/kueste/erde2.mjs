@@ -1,7 +1,7 @@
+#!/usr/bin/env node
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#!/usr/bin/env node
 // Builds the coastline file erde2.000 from the Natural Earth 1:50m land
 // polygons shipped by world-atlas (TopoJSON, decoded with topojson-client).
 //
