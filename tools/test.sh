@@ -35,7 +35,7 @@ cmake --build build-san -j "$Kerne"
 # package is made from the Release build above; one of sanitized binaries is
 # none to check.
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}" \
-LSAN_OPTIONS="suppressions=$Wurzel/tests/lsan.supp:${LSAN_OPTIONS:-}" \
+LSAN_OPTIONS="suppressions=\"$Wurzel/tests/lsan.supp\":${LSAN_OPTIONS:-}" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}" \
     ctest --test-dir build-san --output-on-failure -j "$Kerne" -LE 'daten|dauer|paket'
 
