@@ -12,11 +12,12 @@ set -euo pipefail
 Satz="${1:-test}"
 
 # Building and running: the compiler, CMake, Qt's widgets with its Wayland
-# platform, libpng for the renderer, the window's font, and xdpyinfo, with
-# which tools/run.sh looks for a display.
+# platform, libpng for the renderer, ERFA for the precise sky model (found
+# through pkg-config), the window's font, and xdpyinfo, with which
+# tools/run.sh looks for a display.
 Ausfuehren=(
     cmake g++ make
-    qt6-base-dev qt6-wayland libpng-dev fonts-dejavu-core
+    qt6-base-dev qt6-wayland libpng-dev liberfa-dev pkgconf fonts-dejavu-core
     x11-utils
 )
 # Making the package: dpkg-buildflags, dpkg-shlibdeps and file, which CPack
@@ -42,8 +43,9 @@ case "$Satz" in
     paket) Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}") ;;
     test)
         Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}" "${Pruefen[@]}")
-        # Node serves only the coastline converter's check; a node already on
-        # PATH (from any source) will do.
+        # Node serves only the checks of the coastline converter and the sky
+        # model's reference table; a node already on PATH (from any source)
+        # will do.
         command -v node > /dev/null && command -v npm > /dev/null || Pakete+=(nodejs npm)
         ;;
     *)

@@ -1,0 +1,40 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#pragma once
+
+#include "sky/zeitpunkt.h"
+
+// The time scales the precise sky model runs on, from a UTC moment.
+namespace umbrix {
+
+// UTC began on 1960-01-01; before it a moment is taken as UT.
+inline constexpr int32_t UtcErstesJahr = 1960;
+
+// Two-part Julian dates, as ERFA takes them: the date is the sum of the two
+// parts, in days.
+struct Zeitskalen {
+    double Ut1a, Ut1b; // UT1
+    double Tta, Ttb;   // TT
+};
+
+// Given:
+//   Utc   the moment in UTC (UT before UtcErstesJahr); Sekunden 60 and more
+//         only in a leap second
+//   Dut1  UT1 - UTC, seconds
+// Returned:
+//   UT1 = UTC + Dut1 (eraUtcut1, which counts a leap second on with the
+//   TAI - UTC of its day); TT = TAI + 32.184 s through ERFA's leap-second
+//   table, whose last offset holds for later years. Before UtcErstesJahr:
+//   UT1 = Utc + Dut1 and TT = Utc + DeltaTVorUtc.
+// Notes:
+//   Throws Fehler for a year outside HimmelErstesJahr .. HimmelLetztesJahr,
+//   seconds outside 0 <= s < 61, |Dut1| > GroessteDut1 or NaN, or an ERFA
+//   error status.
+Zeitskalen ZeitskalenBerechnen(const Augenblick& Utc, double Dut1);
+
+// TT - UT in seconds for a decimal year from 1900 to 1960 (Julian years,
+// 2000.0 at J2000.0), from the Espenak-Meeus polynomials.
+double DeltaTVorUtc(double Jahr);
+
+} // namespace umbrix
