@@ -382,18 +382,18 @@ void TFUmbrix::BDarstellungClick() {
         .Hoehe = Geraetepixel(Paintbox1->height()),
         .Skala = Verhaeltnis,
         .GradNetz = CGradNetz->isChecked(),
-        .Vorgabe =
-            {
-                .Tag = Feld(ETag),
-                .Monat = Feld(EMonat),
-                .Stunde = Feld(EStunden),
-                .Minute = Feld(EMinuten),
-                .Jahr = static_cast<uint16_t>(MitteleuropaeischeZeit(Uhr()).Jahr),
-                .Sommerzeit = CSommerzeit->isChecked(),
-                .SonnenOrt = CSonnenOrt->isChecked(),
-            },
+        .SonnenOrt = CSonnenOrt->isChecked(),
     };
-    BildZeichnen(Karte, Kartenbild, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
+    const Feldmoment Moment{
+        .Tag = Feld(ETag),
+        .Monat = Feld(EMonat),
+        .Stunde = Feld(EStunden),
+        .Minute = Feld(EMinuten),
+        .Jahr = static_cast<uint16_t>(MitteleuropaeischeZeit(Uhr()).Jahr),
+        .Sommerzeit = CSommerzeit->isChecked(),
+    };
+    BildZeichnen(Karte, Kartenbild, Auftrag, KlassischeGeometrie(Moment),
+                 GezeichneteKueste(Kueste, KuestenAnzahl));
     BildZeigen();
 }
 

@@ -100,12 +100,13 @@ void BM_Bild(benchmark::State& State) {
     const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
     std::optional<Basiskarte> Karte;
     Bild Frame;
-    Bildauftrag A{W, H, 1, true, {21, 6, 0, 0, 2026, true, true}};
-    BildZeichnen(Karte, Frame, A, Kueste);
+    const Bildauftrag A{.Breite = W, .Hoehe = H};
+    Feldmoment M{21, 6, 0, 0, 2026, true};
+    BildZeichnen(Karte, Frame, A, KlassischeGeometrie(M), Kueste);
     const Messung Anfang;
     for (auto _ : State) {
-        A.Vorgabe.Minute = (A.Vorgabe.Minute + 2) % (24 * 60);
-        BildZeichnen(Karte, Frame, A, Kueste);
+        M.Minute = (M.Minute + 2) % (24 * 60);
+        BildZeichnen(Karte, Frame, A, KlassischeGeometrie(M), Kueste);
         benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
         benchmark::ClobberMemory();
     }
@@ -120,16 +121,45 @@ void BM_BildGanz(benchmark::State& State) {
     const auto H = static_cast<int32_t>(State.range(1));
     const Kuestendaten& K = GeteilteKueste();
     const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
-    const Bildauftrag A{W, H, 1, true, {21, 6, 12, 0, 2026, true, true}};
+    const Bildauftrag A{.Breite = W, .Hoehe = H};
+    const Sonnengeometrie S = KlassischeGeometrie({21, 6, 12, 0, 2026, true});
     std::optional<Basiskarte> Karten[2];
     Bild Frame;
-    BildZeichnen(Karten[1], Frame, A, Kueste);
-    BildZeichnen(Karten[0], Frame, A, Kueste);
+    BildZeichnen(Karten[1], Frame, A, S, Kueste);
+    BildZeichnen(Karten[0], Frame, A, S, Kueste);
     std::size_t Welche = 0;
     const Messung Anfang;
     for (auto _ : State) {
         Welche = 1 - Welche;
-        BildZeichnen(Karten[Welche], Frame, A, Kueste);
+        BildZeichnen(Karten[Welche], Frame, A, S, Kueste);
+        benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
+        benchmark::ClobberMemory();
+    }
+    Kennzahlen(State, Anfang);
+}
+
+// The precise model's frame, composed afresh at every frame: the subsolar
+// point two minutes further each time, with or without the twilight bands.
+void BM_BildGenau(benchmark::State& State) {
+    constexpr double GradJeSchritt = 0.5; // the Sun's westward motion in two minutes
+    constexpr double Deklination = 23.44; // the June solstice
+    constexpr double Vollkreis = 360;
+    const auto W = static_cast<int32_t>(State.range(0));
+    const auto H = static_cast<int32_t>(State.range(1));
+    const Kuestendaten& K = GeteilteKueste();
+    const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
+    std::optional<Basiskarte> Karte;
+    Bild Frame;
+    const Bildauftrag A{.Breite = W, .Hoehe = H, .Daemmerung = State.range(2) != 0};
+    Erdort Sonnenort{0, Deklination};
+    BildZeichnen(Karte, Frame, A, GenaueGeometrie(Sonnenort), Kueste);
+    const Messung Anfang;
+    for (auto _ : State) {
+        Sonnenort.Laenge -= GradJeSchritt;
+        if (Sonnenort.Laenge < -Vollkreis / 2) {
+            Sonnenort.Laenge += Vollkreis;
+        }
+        BildZeichnen(Karte, Frame, A, GenaueGeometrie(Sonnenort), Kueste);
         benchmark::DoNotOptimize(Frame.Raster.Pixel.data());
         benchmark::ClobberMemory();
     }
@@ -153,6 +183,10 @@ void BM_KarteAufbauen(benchmark::State& State) {
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Bild)->Args({FensterBreite, FensterHoehe})->Args({1920, 1080})->Args({3840, 2160});
 BENCHMARK(BM_BildGanz)->Args({FensterBreite, FensterHoehe})->Args({3840, 2160});
+BENCHMARK(BM_BildGenau)
+    ->Args({FensterBreite, FensterHoehe, false})
+    ->Args({FensterBreite, FensterHoehe, true})
+    ->Args({3840, 2160, true});
 BENCHMARK(BM_KarteAufbauen)->Unit(benchmark::kMillisecond);
 
 } // namespace

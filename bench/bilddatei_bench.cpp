@@ -86,7 +86,8 @@ Bitmap RahmenZeichnen(const std::vector<KuestenPunkt>& Kueste, int32_t KuestenAn
                       int32_t H) {
     std::optional<Basiskarte> Karte;
     Bild Frame;
-    return BildZeichnen(Karte, Frame, {W, H, 1, true, {21, 6, 14, 0, 2026, true, true}},
+    return BildZeichnen(Karte, Frame, {.Breite = W, .Hoehe = H},
+                        KlassischeGeometrie({21, 6, 14, 0, 2026, true}),
                         GezeichneteKueste(Kueste, KuestenAnzahl));
 }
 

@@ -5,8 +5,8 @@
 
 #include "map/ellipsenraster.h"
 #include "map/flaeche.h"
+#include "map/hoehenbaender.h"
 #include "map/linie.h"
-#include "map/nachtgebiet.h"
 #include "map/pixel.h"
 #include "sky/gleitkomma.h"
 #include "sky/sonne.h"
@@ -39,49 +39,64 @@ constexpr int64_t LinksZu = 1;                   // closing column on the left
 constexpr int64_t MarkeVor = 6;                  // marker box at scale 1: centre - 6 .. centre + 7
 constexpr int64_t MarkeNach = 7;
 
-// The night polygon and the marker box in overlay coordinates.
-struct Nacht {
-    std::array<Punkt, Eckenzahl> Ecken;
-    Punkt MarkeLinksOben, MarkeRechtsUnten;
-};
+// Overlay coordinates to map coordinates. Marker corners stay far inside the
+// 64-bit range: even 32-bit field values move them by less than 2^60.
+Punkt AufKarte(Punkt P) {
+    return {P.x - Rand, P.y - Rand};
+}
 
 int64_t Pixelort(int32_t Mitte, double Versatz, long double a, long double b = 0) {
     return Runden(Mitte + static_cast<long double>(Versatz) + a + b);
 }
 
-Nacht NachtBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe, double Skala,
-                     const Bildvorgabe& V) {
-    const Sonnenstand S = VorgabeSonnenstand(V);
-    const long double Tangens = TangensDeklination(S);
+// The classic model's night polygon in map coordinates: the boundary at every
+// whole degree, closed over the pole on the night side, laid out in the
+// coordinates of an overlay Rand pixels beyond the map, as the window's
+// model has it.
+using Nachtecken = std::array<Punkt, Eckenzahl>;
 
-    Nacht Ergebnis{};
+Nachtecken NachtpolygonBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe,
+                                 const Sonnengeometrie& S) {
+    const long double Tangens = TangensDeklination(S.Stand);
+    Nachtecken Ecken{};
     const long double sx = G.sx;
     const long double sy = G.sy;
     for (int32_t i = ErsteLaenge; i <= LetzteLaenge; ++i) {
         const double dx = AlsDouble(i * sx);
-        const double dy = AlsDouble(-static_cast<long double>(Grenzbreite(S, i, Tangens)) * sy);
-        Ergebnis.Ecken[static_cast<std::size_t>(i - ErsteLaenge)] = {Pixelort(G.cx, dx, Rand),
-                                                                     Pixelort(G.cy, dy, Rand)};
+        const double dy =
+            AlsDouble(-static_cast<long double>(Grenzbreite(S.Stand, i, Tangens)) * sy);
+        Ecken[static_cast<std::size_t>(i - ErsteLaenge)] = {Pixelort(G.cx, dx, Rand),
+                                                            Pixelort(G.cy, dy, Rand)};
     }
-
-    const double sdx = AlsDouble(sx * S.SonnenLaenge);
-    const double sdy = AlsDouble(-sy * S.SonnenBreite);
-    const double bdy = AlsDouble(-sy * Grenzbreite(S, S.SonnenLaenge, Tangens));
     const int64_t Ow = Breite + Ueberstand;
     const int64_t Oh = Hoehe + Ueberstand;
-    const int64_t Yc = sdy > bdy ? ObenZu : Oh;
-    const Punkt Erste = Ergebnis.Ecken[0];
-    const Punkt Letzte = Ergebnis.Ecken[Randecken - 1];
-    Ergebnis.Ecken[Randecken] = {Ow, Letzte.y};
-    Ergebnis.Ecken[Randecken + 1] = {Ow, Yc};
-    Ergebnis.Ecken[Randecken + 2] = {LinksZu, Yc};
-    Ergebnis.Ecken[Randecken + 3] = {LinksZu, Erste.y};
+    const int64_t Yc = NachtImNorden(S) ? ObenZu : Oh;
+    const Punkt Erste = Ecken[0];
+    const Punkt Letzte = Ecken[Randecken - 1];
+    Ecken[Randecken] = {Ow, Letzte.y};
+    Ecken[Randecken + 1] = {Ow, Yc};
+    Ecken[Randecken + 2] = {LinksZu, Yc};
+    Ecken[Randecken + 3] = {LinksZu, Erste.y};
+    for (Punkt& P : Ecken) {
+        P = AufKarte(P);
+    }
+    return Ecken;
+}
 
+// A marker's box around Ort (degrees) in overlay coordinates.
+struct Markenbox {
+    Punkt LinksOben, RechtsUnten;
+};
+
+Markenbox MarkeBerechnen(const Geometrie& G, double Skala, const Erdort& Ort) {
+    const long double sx = G.sx;
+    const long double sy = G.sy;
+    const double dx = AlsDouble(sx * Ort.Laenge);
+    const double dy = AlsDouble(-sy * Ort.Breite);
     const long double Vor = Skaliert(MarkeVor, Skala);
     const long double Nach = Skaliert(MarkeNach, Skala);
-    Ergebnis.MarkeLinksOben = {Pixelort(G.cx, sdx, Rand, -Vor), Pixelort(G.cy, sdy, Rand, -Vor)};
-    Ergebnis.MarkeRechtsUnten = {Pixelort(G.cx, sdx, Rand, Nach), Pixelort(G.cy, sdy, Rand, Nach)};
-    return Ergebnis;
+    return {{Pixelort(G.cx, dx, Rand, -Vor), Pixelort(G.cy, dy, Rand, -Vor)},
+            {Pixelort(G.cx, dx, Rand, Nach), Pixelort(G.cy, dy, Rand, Nach)}};
 }
 
 constexpr uint32_t Tagmaske = 0xFFFFFFFF; // the white overlay keeps every bit
@@ -149,11 +164,6 @@ bool InDerNacht(std::span<const int32_t> Schnitte, int32_t x) {
     return (std::upper_bound(Schnitte.begin(), Schnitte.end(), x) - Schnitte.begin()) % 2 == 1;
 }
 
-// Overlay coordinates to map coordinates. Marker corners stay far inside the
-// 64-bit range: even 32-bit field values move them by less than 2^60.
-Punkt AufKarte(Punkt P) {
-    return {P.x - Rand, P.y - Rand};
-}
 
 // The parts of a frame that were written, in tiles: few enough rectangles to
 // show, small enough that a simulation step repaints a small part of the map.
@@ -226,23 +236,167 @@ struct Bildgedaechtnis {
 
 namespace {
 
-// The frame for the base map K (with geometry G) into B: afresh, or where it
-// differs from the frame B holds when that was composed on the same base map,
-// the one numbered Kartenstand. Without a number K is not kept: it may be
-// B's own pixels, and the frame is composed afresh over it.
+// The pixel index of (x, y) in a frame W pixels wide.
+std::size_t Index(int32_t x, int32_t y, std::size_t W) {
+    return static_cast<std::size_t>(y) * W + static_cast<std::size_t>(x);
+}
+
+// What composing one frame works on.
+struct Zusammensetzung {
+    Bild& B;
+    const Bitmap& K; // the base map; it is B.Raster when the frame is made over it
+    intern::Bildgedaechtnis& M;
+    int32_t W, H;
+    bool Neu;        // composed afresh, not as the difference to the frame before
+    bool Ueberdeckt; // the frame is made in the base map's own pixels
+
+    uint32_t* Pixel() const { return B.Raster.Pixel.data(); }
+    const uint32_t* Zeile(const Bitmap& Bm, int32_t y) const {
+        return Bm.Pixel.data() + Index(0, y, static_cast<std::size_t>(W));
+    }
+    // Writes one pixel of a line or marker, noting it so that the next frame
+    // can give it back to the map beneath.
+    void Zeichnen(int32_t px, int32_t py, uint32_t Wert) const {
+        const std::size_t i = Index(px, py, static_cast<std::size_t>(W));
+        Pixel()[i] = Wert;
+        M.Ueberzeichnet.push_back(i);
+        if (!Neu) {
+            M.Geschrieben.Markieren(py, px, px + 1);
+        }
+    }
+};
+
+// The classic model's night: the base map ANDed with the night polygon's spans,
+// afresh or only where they changed since the frame before. The overlay is
+// never built: its spans are ANDed in while Karte is copied.
+void NachtpolygonLegen(const Zusammensetzung& Z, const Nachtecken& Ecken) {
+    intern::Bildgedaechtnis& M = Z.M;
+    M.NeueSpannen.Rastern(Ecken, Z.W, Z.H);
+    uint32_t* const Pixel = Z.Pixel();
+    const auto Breite = static_cast<std::size_t>(Z.W);
+    if (Z.Neu) {
+        const bool Vorbei = Z.B.Raster.Pixel.size() * sizeof(uint32_t) > Cachegrenze;
+        for (int32_t y = 0; y < Z.H; ++y) {
+            ZeileSchreiben(Pixel + Index(0, y, Breite), Z.Zeile(Z.K, y), M.NeueSpannen.Schnitte(y),
+                           0, Z.W, Vorbei);
+        }
+#if defined(__SSE2__)
+        _mm_sfence();
+#endif
+    } else {
+        M.Geschrieben.Anlegen(Z.W, Z.H);
+        // Where the night spans of a row changed: the spans of both crossing
+        // lists merged are exactly the columns inside one but not the other.
+        for (int32_t y = 0; y < Z.H; ++y) {
+            const auto Alt = M.Nachtspannen.Schnitte(y);
+            const auto Jetzt = M.NeueSpannen.Schnitte(y);
+            if (std::equal(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end())) {
+                continue;
+            }
+            M.Unterschied.resize(Alt.size() + Jetzt.size());
+            std::merge(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end(), M.Unterschied.begin());
+            uint32_t* ZielZeile = Pixel + Index(0, y, Breite);
+            for (std::size_t j = 0; j + 1 < M.Unterschied.size(); j += 2) {
+                const int32_t a = M.Unterschied[j];
+                const int32_t b = M.Unterschied[j + 1];
+                ZeileSchreiben(ZielZeile, Z.Zeile(Z.K, y), Jetzt, a, b, false);
+                M.Geschrieben.Markieren(y, a, b);
+            }
+        }
+        // The old outline and markers give way to the map beneath them.
+        for (const std::size_t i : M.Ueberzeichnet) {
+            const auto y = static_cast<int32_t>(i / Breite);
+            const auto x = static_cast<int32_t>(i % Breite);
+            Pixel[i] = Z.K.Pixel[i] &
+                       (InDerNacht(M.NeueSpannen.Schnitte(y), x) ? AlsPixel(Hellgrau) : Tagmaske);
+            M.Geschrieben.Markieren(y, x, x + 1);
+        }
+    }
+    std::swap(M.Nachtspannen, M.NeueSpannen);
+    M.Ueberzeichnet.clear();
+}
+
+// The classic model's day-night line: the night polygon's outline.
+void UmrissZeichnen(const Zusammensetzung& Z, const Nachtecken& Ecken) {
+    const uint32_t Linienfarbe = AlsPixel(Schwarz);
+    for (std::size_t k = 0; k < Eckenzahl; ++k) {
+        intern::Linie(Ecken[k], Ecken[(k + 1) % Eckenzahl])
+            .Rastern(Z.W, Z.H, [&](int32_t px, int32_t py) { Z.Zeichnen(px, py, Linienfarbe); });
+    }
+}
+
+// The precise model's night and twilight with their day-night line, composed
+// afresh: the line pixels are noted like a marker's.
+void HoehenLegen(const Zusammensetzung& Z, const Geometrie& G, const Erdort& Sonnenort,
+                 bool Daemmerung) {
+    Z.M.Ueberzeichnet.clear();
+    intern::HoehenbaenderLegen(Z.B.Raster, Z.K, G, Sonnenort, Daemmerung,
+                               [&](int32_t px, int32_t py) {
+                                   Z.M.Ueberzeichnet.push_back(
+                                       Index(px, py, static_cast<std::size_t>(Z.W)));
+                               });
+}
+
+// The base map beneath a marker, kept before the night is laid when the frame
+// is made in the base map's own pixels: the marker's fill shows it.
+void MarkengrundMerken(const Zusammensetzung& Z, const intern::Ellipsenraster& Marke) {
+    Marke.Rastern(Z.W, Z.H, [&](int32_t px, int32_t py, bool) {
+        const std::size_t i = Index(px, py, static_cast<std::size_t>(Z.W));
+        Z.M.Markengrund.emplace_back(i, Z.K.Pixel[i]);
+    });
+}
+
+// The sun marker: a disc of the base map ANDed with yellow, with a black rim.
+void SonnenmarkeZeichnen(const Zusammensetzung& Z, const intern::Ellipsenraster& Marke) {
+    const uint32_t Randfarbe = AlsPixel(Schwarz);
+    const uint32_t Markenmaske = AlsPixel(Gelb);
+    auto Grund = Z.M.Markengrund.begin();
+    Marke.Rastern(Z.W, Z.H, [&](int32_t px, int32_t py, bool AmRand) {
+        const uint32_t Darunter = Z.Ueberdeckt
+                                      ? (Grund++)->second
+                                      : Z.K.Pixel[Index(px, py, static_cast<std::size_t>(Z.W))];
+        Z.Zeichnen(px, py, AmRand ? Randfarbe : Darunter & Markenmaske);
+    });
+}
+
+// The moon marker: a white disc with a black rim, the full moon's sign; the
+// sun's is yellow.
+void MondmarkeZeichnen(const Zusammensetzung& Z, const intern::Ellipsenraster& Marke) {
+    const uint32_t Randfarbe = AlsPixel(Schwarz);
+    const uint32_t Fuellung = AlsPixel(Weiss);
+    Marke.Rastern(Z.W, Z.H, [&](int32_t px, int32_t py, bool AmRand) {
+        Z.Zeichnen(px, py, AmRand ? Randfarbe : Fuellung);
+    });
+}
+
+intern::Ellipsenraster AlsRaster(const Markenbox& Box) {
+    return {AufKarte(Box.LinksOben), AufKarte(Box.RechtsUnten)};
+}
+
+// The frame of S for the base map K (with geometry G) into B, layer by layer:
+// the night, the day-night line, the sun marker, the moon marker. The
+// classic model's frame is made afresh, or where it differs from the frame B
+// holds when that was composed on the same base map, the one numbered
+// Kartenstand; the precise model's always afresh. Without a number K is not
+// kept: it may be B's own pixels, and the frame is composed afresh over it.
 void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstand,
-                    const Geometrie& G, double Skala, const Bildvorgabe& V) {
+                    const Geometrie& G, double Skala, const Bildauftrag& A,
+                    const Sonnengeometrie& S) {
     const int32_t W = K.Breite;
     const int32_t H = K.Hoehe;
+    const bool Klassisch = S.Modell == Sonnenmodell::Klassisch;
     // Everything that can fail comes first, so a failure leaves B as it was.
-    const Nacht Ueberlagerung = NachtBerechnen(G, W, H, Skala, V);
+    const std::optional<Nachtecken> Ecken =
+        Klassisch ? std::optional(NachtpolygonBerechnen(G, W, H, S)) : std::nullopt;
+    const Markenbox Sonnenbox = MarkeBerechnen(G, Skala, S.Sonnenort);
+    const Markenbox Mondbox = A.Mondort ? MarkeBerechnen(G, Skala, *A.Mondort) : Markenbox{};
     if (!B.Gedaechtnis) {
         B.Gedaechtnis = std::make_unique<intern::Bildgedaechtnis>();
     }
     intern::Bildgedaechtnis& M = *B.Gedaechtnis;
     Bitmap& Ziel = B.Raster;
-    const bool Neu = !Kartenstand || M.Kartenstand != *Kartenstand || Ziel.Breite != W ||
-                     Ziel.Hoehe != H || Ziel.Pixel.size() != K.Pixel.size();
+    const bool Neu = !Klassisch || !Kartenstand || M.Kartenstand != *Kartenstand ||
+                     Ziel.Breite != W || Ziel.Hoehe != H || Ziel.Pixel.size() != K.Pixel.size();
     if (&Ziel != &K) {
         intern::PlatzFuerPixel(Ziel.Pixel, K.Pixel.size());
         Ziel.Pixel.resize(K.Pixel.size());
@@ -255,102 +409,32 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
         M.Ueberzeichnet.clear();
         return;
     }
+    const Zusammensetzung Z{B, K, M, W, H, Neu, &Ziel == &K};
 
-    // The overlay is never built: its night spans are ANDed in while Karte is
-    // copied, then the outline and the marker are written over them.
-    std::array<Punkt, Eckenzahl> Ecken;
-    for (std::size_t k = 0; k < Eckenzahl; ++k) {
-        Ecken[k] = AufKarte(Ueberlagerung.Ecken[k]);
-    }
-    M.NeueSpannen.Rastern(Ecken, W, H);
-    const auto Breite = static_cast<std::size_t>(W);
-    // The marker's fill shows the base map beneath it, which the spans
-    // overwrite when the frame is composed over its own base map.
+    const intern::Ellipsenraster Sonnenmarke = AlsRaster(Sonnenbox);
     M.Markengrund.clear();
-    const intern::Ellipsenraster Marke(AufKarte(Ueberlagerung.MarkeLinksOben),
-                                       AufKarte(Ueberlagerung.MarkeRechtsUnten));
-    const bool Ueberdeckt = &Ziel == &K;
-    if (V.SonnenOrt && Ueberdeckt) {
-        Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool) {
-            const std::size_t i =
-                static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
-            M.Markengrund.emplace_back(i, K.Pixel[i]);
-        });
+    if (A.SonnenOrt && Z.Ueberdeckt) {
+        MarkengrundMerken(Z, Sonnenmarke);
     }
-    const auto Zeile = [&](const Bitmap& Bm, int32_t y) {
-        return Bm.Pixel.data() + static_cast<std::size_t>(y) * Breite;
-    };
-    uint32_t* const Pixel = Ziel.Pixel.data();
-
+    if (Klassisch) {
+        NachtpolygonLegen(Z, *Ecken);
+        UmrissZeichnen(Z, *Ecken);
+    } else {
+        HoehenLegen(Z, G, S.Sonnenort, A.Daemmerung);
+    }
+    if (A.SonnenOrt) {
+        SonnenmarkeZeichnen(Z, Sonnenmarke);
+    }
+    if (A.Mondort) {
+        MondmarkeZeichnen(Z, AlsRaster(Mondbox));
+    }
     if (Neu) {
-        const bool Vorbei = Ziel.Pixel.size() * sizeof(uint32_t) > Cachegrenze;
-        for (int32_t y = 0; y < H; ++y) {
-            ZeileSchreiben(Pixel + static_cast<std::size_t>(y) * Breite, Zeile(K, y),
-                           M.NeueSpannen.Schnitte(y), 0, W, Vorbei);
-        }
-#if defined(__SSE2__)
-        _mm_sfence();
-#endif
         B.Geaendert.push_back({0, 0, W, H});
     } else {
-        M.Geschrieben.Anlegen(W, H);
-        // Where the night spans of a row changed: the spans of both crossing
-        // lists merged are exactly the columns inside one but not the other.
-        for (int32_t y = 0; y < H; ++y) {
-            const auto Alt = M.Nachtspannen.Schnitte(y);
-            const auto Jetzt = M.NeueSpannen.Schnitte(y);
-            if (std::equal(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end())) {
-                continue;
-            }
-            M.Unterschied.resize(Alt.size() + Jetzt.size());
-            std::merge(Alt.begin(), Alt.end(), Jetzt.begin(), Jetzt.end(), M.Unterschied.begin());
-            uint32_t* ZielZeile = Pixel + static_cast<std::size_t>(y) * Breite;
-            for (std::size_t j = 0; j + 1 < M.Unterschied.size(); j += 2) {
-                const int32_t a = M.Unterschied[j];
-                const int32_t b = M.Unterschied[j + 1];
-                ZeileSchreiben(ZielZeile, Zeile(K, y), Jetzt, a, b, false);
-                M.Geschrieben.Markieren(y, a, b);
-            }
-        }
-        // The old outline and marker give way to the map beneath them.
-        for (const std::size_t i : M.Ueberzeichnet) {
-            const auto y = static_cast<int32_t>(i / Breite);
-            const auto x = static_cast<int32_t>(i % Breite);
-            Pixel[i] = K.Pixel[i] &
-                       (InDerNacht(M.NeueSpannen.Schnitte(y), x) ? AlsPixel(Hellgrau) : Tagmaske);
-            M.Geschrieben.Markieren(y, x, x + 1);
-        }
-    }
-    std::swap(M.Nachtspannen, M.NeueSpannen);
-
-    M.Ueberzeichnet.clear();
-    const auto Zeichnen = [&](int32_t px, int32_t py, uint32_t Wert) {
-        const std::size_t i = static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
-        Pixel[i] = Wert;
-        M.Ueberzeichnet.push_back(i);
-        if (!Neu) {
-            M.Geschrieben.Markieren(py, px, px + 1);
-        }
-    };
-    const uint32_t Linienfarbe = AlsPixel(Schwarz);
-    for (std::size_t k = 0; k < Eckenzahl; ++k) {
-        intern::Linie(Ecken[k], Ecken[(k + 1) % Eckenzahl])
-            .Rastern(W, H, [&](int32_t px, int32_t py) { Zeichnen(px, py, Linienfarbe); });
-    }
-    if (V.SonnenOrt) {
-        const uint32_t Markenmaske = AlsPixel(Gelb);
-        auto Grund = M.Markengrund.begin();
-        Marke.Rastern(W, H, [&](int32_t px, int32_t py, bool AmRand) {
-            const std::size_t i =
-                static_cast<std::size_t>(py) * Breite + static_cast<std::size_t>(px);
-            const uint32_t Darunter = Ueberdeckt ? (Grund++)->second : K.Pixel[i];
-            Zeichnen(px, py, AmRand ? Linienfarbe : Darunter & Markenmaske);
-        });
-    }
-    if (!Neu) {
         M.Geschrieben.Bereiche(B.Geaendert);
     }
-    M.Kartenstand = Kartenstand.value_or(0);
+    // A precise frame keeps no spans: the next frame is made afresh.
+    M.Kartenstand = Klassisch ? Kartenstand.value_or(0) : 0;
 }
 
 } // namespace
@@ -361,7 +445,7 @@ Bild::Bild(Bild&&) noexcept = default;
 Bild& Bild::operator=(Bild&&) noexcept = default;
 
 const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
-                           std::span<const KuestenPunkt> Kueste) {
+                           const Sonnengeometrie& S, std::span<const KuestenPunkt> Kueste) {
     const double Skala = SkalaBegrenzen(A.Skala);
     const int32_t W = std::max(A.Breite, 0);
     const int32_t H = std::max(A.Hoehe, 0);
@@ -369,18 +453,19 @@ const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bild
         Karte->GradNetz != A.GradNetz) {
         KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     }
-    Zusammensetzen(B, Karte->Bild, Karte->Stand, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    Zusammensetzen(B, Karte->Bild, Karte->Stand, GeometrieBerechnen(W, H), Skala, A, S);
     return B.Raster;
 }
 
-const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, std::span<const KuestenPunkt> Kueste) {
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Sonnengeometrie& S,
+                           std::span<const KuestenPunkt> Kueste) {
     const double Skala = SkalaBegrenzen(A.Skala);
     const int32_t W = std::max(A.Breite, 0);
     const int32_t H = std::max(A.Hoehe, 0);
     std::optional<Basiskarte> Karte;
     KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     B.Raster = std::move(Karte->Bild);
-    Zusammensetzen(B, B.Raster, std::nullopt, GeometrieBerechnen(W, H), Skala, A.Vorgabe);
+    Zusammensetzen(B, B.Raster, std::nullopt, GeometrieBerechnen(W, H), Skala, A, S);
     return B.Raster;
 }
 

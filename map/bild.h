@@ -6,6 +6,8 @@
 #include "map/bitmap.h"
 #include "map/karte.h"
 #include "map/kueste.h"
+#include "sky/erdort.h"
+#include "sky/sonnengeometrie.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,27 +16,19 @@
 #include <vector>
 
 // One frame: the base map with the night side, the day-night line and the
-// sun marker. The window, the renderer, the tests and the benchmarks all make
+// markers. The window, the renderer, the tests and the benchmarks all make
 // their frames here.
 namespace umbrix {
 
-// The field values and display options of one frame.
-struct Bildvorgabe {
-    int32_t Tag; // field values, as FeldWert reads them
-    int32_t Monat;
-    int32_t Stunde;
-    int32_t Minute;
-    uint16_t Jahr;   // year of the date
-    bool Sommerzeit; // take an hour off inside the summer-time period
-    bool SonnenOrt;  // draw the sun marker
-};
-
+// What a frame shows of the Sun's geometry, and at what size.
 struct Bildauftrag {
     int32_t Breite = 0; // device pixels; the geometry follows them
     int32_t Hoehe = 0;
-    double Skala = 1;     // device pixels per layout pixel, KleinsteSkala .. GroessteSkala
-    bool GradNetz = true; // the base map's graticule
-    Bildvorgabe Vorgabe{};
+    double Skala = 1;        // device pixels per layout pixel, KleinsteSkala .. GroessteSkala
+    bool GradNetz = true;    // the base map's graticule
+    bool SonnenOrt = true;   // the sun marker
+    bool Daemmerung = false; // precise model: the twilight bands
+    std::optional<Erdort> Mondort = std::nullopt; // precise model: the moon marker here, degrees
 };
 
 // Device pixels: columns Links .. Rechts - 1 of rows Oben .. Unten - 1.
@@ -65,7 +59,10 @@ struct Bild {
     std::unique_ptr<intern::Bildgedaechtnis> Gedaechtnis;
 };
 
-// Composes the frame for A into B and returns it. Karte is rebuilt from Kueste
+// Composes the frame of the Sun's geometry S for A into B and returns it. The
+// layers over the base map: the night (the classic model's night polygon, or
+// the bands of the precise model's solar altitude), the day-night line, the
+// sun marker and the moon marker. Karte is rebuilt from Kueste
 // first when it is absent or was built for another size, scale or graticule;
 // new coastlines are the caller's to announce by dropping Karte. B keeps its
 // storage from one frame to the next and lists in B.Geaendert the parts that
@@ -73,12 +70,13 @@ struct Bild {
 // arithmetic error; B then holds the frame before, while Karte keeps what was
 // drawn of it.
 const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
-                           std::span<const KuestenPunkt> Kueste);
+                           const Sonnengeometrie& S, std::span<const KuestenPunkt> Kueste);
 
 // The same frame for a caller that keeps no base map, as a renderer of single
 // images: the base map is built in B's own pixels and the frame composed over
 // it, in the memory of one bitmap instead of two. Throws Fehler like the
 // other; B then holds nothing to show.
-const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, std::span<const KuestenPunkt> Kueste);
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Sonnengeometrie& S,
+                           std::span<const KuestenPunkt> Kueste);
 
 } // namespace umbrix

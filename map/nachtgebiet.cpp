@@ -3,7 +3,6 @@
 
 #include "map/nachtgebiet.h"
 
-#include "sky/kalender.h"
 
 #include <cmath>
 
@@ -21,26 +20,12 @@ constexpr std::size_t Umrisspunkte = Grenzpunkte + Polecken + 1;
 
 } // namespace
 
-Sonnenstand VorgabeSonnenstand(const Bildvorgabe& V) {
-    const uint16_t N =
-        TagImJahr(static_cast<uint8_t>(V.Tag), static_cast<uint8_t>(V.Monat), V.Jahr);
-    int32_t Stunde = V.Stunde;
-    if (V.Sommerzeit && IstSommerzeit(V.Tag, V.Monat, V.Jahr)) {
-        // Two's-complement wrap, as the field's 32-bit integer does.
-        Stunde = static_cast<int32_t>(static_cast<uint32_t>(Stunde) - 1U);
-    }
-    return SonnenstandBerechnen(N, Stunde, V.Minute);
-}
-
-Nachtgebiet NachtgebietBerechnen(const Bildvorgabe& V) {
+Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr) {
     Nachtgebiet G{};
-    G.Sonne = VorgabeSonnenstand(V);
-    G.Moment = ModellZeitpunkt(V.Jahr, G.Sonne.JahresTag, G.Sonne.Stunde, G.Sonne.Minute);
+    G.Sonne = S.Stand;
+    G.Moment = ModellZeitpunkt(Jahr, G.Sonne.JahresTag, G.Sonne.Stunde, G.Sonne.Minute);
     const long double Tangens = TangensDeklination(G.Sonne);
-    // The boundary on the subsolar meridian lies about 90 degrees from the
-    // subsolar latitude, so no scale of the map's rows turns this comparison
-    // round: the frame's comparison of pixel rows decides alike.
-    G.NachtImNorden = G.Sonne.SonnenBreite < Grenzbreite(G.Sonne, G.Sonne.SonnenLaenge, Tangens);
+    G.NachtImNorden = NachtImNorden(S);
 
     G.Grenze.reserve(Grenzpunkte);
     for (std::size_t i = 0; i < Grenzpunkte; ++i) {
@@ -68,6 +53,12 @@ Nachtgebiet NachtgebietBerechnen(const Bildvorgabe& V) {
     // IEEE remainder is exact and leaves values within -180 .. 180 as they are.
     G.Sonnenort = {std::remainder(G.Sonne.SonnenLaenge, Vollkreis), G.Sonne.SonnenBreite};
     return G;
+}
+
+Kappe Schattenkappe(const Erdort& Sonnenort, double Hoehe) {
+    constexpr double Viertelkreis = 90;
+    return {{std::remainder(Sonnenort.Laenge + Vollkreis / 2, Vollkreis), -Sonnenort.Breite},
+            Viertelkreis + Hoehe};
 }
 
 } // namespace umbrix

@@ -3,9 +3,9 @@
 
 #pragma once
 
-#include "map/bild.h"
+#include "map/kappe.h"
 #include "sky/erdort.h"
-#include "sky/sonne.h"
+#include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
 
 #include <cstdint>
@@ -16,11 +16,6 @@
 // that carries the map's content instead of its pixels.
 namespace umbrix {
 
-// The sun model's record for a frame's fields: the day of the year from the
-// low bytes of day and month, and the hour one less inside the summer-time
-// period when the correction is on. The frame computes with exactly this.
-Sonnenstand VorgabeSonnenstand(const Bildvorgabe& V);
-
 // The boundary is sampled this many times per degree of longitude.
 inline constexpr int32_t GrenzpunkteProGrad = 4;
 
@@ -29,9 +24,7 @@ struct Nachtgebiet {
     // The moment the model computes for, in UTC; empty outside the years
     // ErstesJahr .. LetztesJahr.
     std::optional<Zeitpunkt> Moment;
-    // The side of the boundary the night lies on, decided as the frame
-    // decides it: north when the subsolar latitude is below the boundary's
-    // latitude on the subsolar meridian.
+    // The side of the boundary the night lies on, as the frame has it.
     bool NachtImNorden;
     // The day-night boundary from -180 to 180 degrees east, west to east,
     // every 1 / GrenzpunkteProGrad degree.
@@ -45,7 +38,13 @@ struct Nachtgebiet {
     Erdort Sonnenort;
 };
 
+// The classic model's night region of S, whose fields name a date in Jahr.
 // Throws Fehler where the model fails, as the frame does for the same fields.
-Nachtgebiet NachtgebietBerechnen(const Bildvorgabe& V);
+Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr);
+
+// The precise model's region where the Sun, overhead at Sonnenort (degrees),
+// stands lower than Hoehe (degrees, -90 < Hoehe <= 0): the cap around the
+// antisolar point with angular radius 90 + Hoehe.
+Kappe Schattenkappe(const Erdort& Sonnenort, double Hoehe);
 
 } // namespace umbrix

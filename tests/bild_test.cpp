@@ -13,7 +13,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <numbers>
+#include <optional>
 #include <random>
+#include <sstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace umbrix {
@@ -33,8 +39,8 @@ std::vector<Punkt> Randecken(const Geometrie& G, const Sonnenstand& S) {
 
 // The frame composed step by step on a real overlay bitmap: white background
 // rectangle, the 369-vertex night polygon, the marker, AND onto a copy of Karte.
-Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& V,
-                    double Skala = 1) {
+Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Feldmoment& V, double Skala = 1,
+                    bool SonnenOrt = true) {
     const int32_t W = Karte.Breite;
     const int32_t H = Karte.Hoehe;
     Bitmap Arbeit;
@@ -72,7 +78,7 @@ Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Bildvorgabe& 
 
     Ueber.Pinsel = Hellgrau;
     Vieleck(Ueber, Ecken);
-    if (V.SonnenOrt) {
+    if (SonnenOrt) {
         // The box -6 .. +7 around the sun, at the scale in whole device pixels.
         const long double Vor = Runden(6 * static_cast<long double>(Skala));
         const long double Nach = Runden(7 * static_cast<long double>(Skala));
@@ -106,14 +112,18 @@ Bitmap Grundkarte(int32_t W, int32_t H, bool GradNetz = true) {
 
 // The frame on a given base map, which the frame function keeps as long as
 // size, scale and graticule agree.
-const Bitmap& ZeichnenIn(Bild& Frame, const Bitmap& Karte, const Bildvorgabe& V, double Skala = 1) {
+const Bitmap& ZeichnenIn(Bild& Frame, const Bitmap& Karte, const Feldmoment& V, double Skala = 1,
+                         bool SonnenOrt = true) {
     std::optional<Basiskarte> K = Basiskarte{Karte, SkalaBegrenzen(Skala), true};
-    return BildZeichnen(K, Frame, {Karte.Breite, Karte.Hoehe, Skala, true, V}, {});
+    return BildZeichnen(
+        K, Frame,
+        {.Breite = Karte.Breite, .Hoehe = Karte.Hoehe, .Skala = Skala, .SonnenOrt = SonnenOrt},
+        KlassischeGeometrie(V), {});
 }
 
-Bitmap Zeichnen(const Bitmap& Karte, const Bildvorgabe& V, double Skala = 1) {
+Bitmap Zeichnen(const Bitmap& Karte, const Feldmoment& V, double Skala = 1, bool SonnenOrt = true) {
     Bild Frame;
-    return ZeichnenIn(Frame, Karte, V, Skala);
+    return ZeichnenIn(Frame, Karte, V, Skala, SonnenOrt);
 }
 
 Bitmap Weisse(int32_t W, int32_t H) {
@@ -123,38 +133,42 @@ Bitmap Weisse(int32_t W, int32_t H) {
 }
 
 constexpr uint16_t Jahr = 2026;
-constexpr Bildvorgabe Juni{21, 6, 12, 0, Jahr, false, true};
-constexpr Bildvorgabe Dezember{21, 12, 12, 0, Jahr, false, true};
+constexpr Feldmoment Juni{21, 6, 12, 0, Jahr, false};
+constexpr Feldmoment Dezember{21, 12, 12, 0, Jahr, false};
 
 TEST(Bild, GleichDerSchrittweisenZusammensetzung) {
     const std::pair<int32_t, int32_t> Groessen[] = {
         {1, 1},    {2, 2},    {7, 3},    {3, 7},     {1, 40},     {40, 1}, {100, 64}, {179, 90},
         {180, 90}, {181, 81}, {178, 50}, {360, 160}, {1036, 633}, {0, 5},  {5, 0},    {0, 0}};
-    const Bildvorgabe Vorgaben[] = {
-        Juni,
-        Dezember,
-        {20, 3, 6, 30, Jahr, true, true},
-        {23, 9, 18, 45, Jahr, true, false},
-        {1, 7, 0, 0, Jahr, true, true},   // summer time: hour -1
-        {5, 5, 1, 0, Jahr, false, true},  // sun at 180
-        {5, 5, 25, 0, Jahr, false, true}, // sun at -180
-        {0, 13, 100, -30, Jahr, false, true},
-        {29, 2, 1000000, 7, 2028, true, true},
-        {15, 1, -2147483647, 2147483647, Jahr, false, true},
-        {31, 10, 3, 59, 2027, true, true},
+    struct Vorgabe {
+        Feldmoment V;
+        bool SonnenOrt = true;
+    };
+    const Vorgabe Vorgaben[] = {
+        {Juni},
+        {Dezember},
+        {{20, 3, 6, 30, Jahr, true}},
+        {{23, 9, 18, 45, Jahr, true}, false},
+        {{1, 7, 0, 0, Jahr, true}},   // summer time: hour -1
+        {{5, 5, 1, 0, Jahr, false}},  // sun at 180
+        {{5, 5, 25, 0, Jahr, false}}, // sun at -180
+        {{0, 13, 100, -30, Jahr, false}},
+        {{29, 2, 1000000, 7, 2028, true}},
+        {{15, 1, -2147483647, 2147483647, Jahr, false}},
+        {{31, 10, 3, 59, 2027, true}},
     };
     Bild Frame; // reused across sizes, as the window does
     for (auto [W, H] : Groessen) {
         const Bitmap Karte = Grundkarte(W, H, W % 2 == 0);
         const Geometrie G = GeometrieBerechnen(W, H);
-        for (const Bildvorgabe& V : Vorgaben) {
+        for (const auto& [V, SonnenOrt] : Vorgaben) {
             // The scale moves nothing but the marker's box.
             const double Skala = (W + H) % 3 == 0 ? 1 : (W + H) % 3 == 1 ? 1.25 : 3;
             SCOPED_TRACE(testing::Message()
                          << W << "x" << H << " scale " << Skala << " " << V.Tag << "." << V.Monat
                          << ". " << V.Stunde << ":" << V.Minute);
-            const Bitmap& Bild = ZeichnenIn(Frame, Karte, V, Skala);
-            const Bitmap Referenz = Referenzbild(Karte, G, V, Skala);
+            const Bitmap& Bild = ZeichnenIn(Frame, Karte, V, Skala, SonnenOrt);
+            const Bitmap Referenz = Referenzbild(Karte, G, V, Skala, SonnenOrt);
             ASSERT_EQ(Bild.Breite, W);
             ASSERT_EQ(Bild.Hoehe, H);
             const auto Abweichung =
@@ -197,18 +211,17 @@ TEST(Bild, FarbenAufTagseiteNachtseiteUndUnterDerMarke) {
 TEST(Bild, NachtseiteImJuniUntenImDezemberOben) {
     struct Fall {
         const char* Name;
-        Bildvorgabe V;
+        Feldmoment V;
         Farbe Oben, Unten;
     };
-    const Fall Faelle[] = {
-        {"June", {21, 6, 12, 0, Jahr, false, false}, Weiss, Hellgrau},
-        {"June at midnight", {21, 6, 0, 0, Jahr, true, false}, Weiss, Hellgrau},
-        {"December", {21, 12, 12, 0, Jahr, false, false}, Hellgrau, Weiss},
-        {"December morning", {28, 12, 8, 15, Jahr, true, false}, Hellgrau, Weiss}};
+    const Fall Faelle[] = {{"June", {21, 6, 12, 0, Jahr, false}, Weiss, Hellgrau},
+                           {"June at midnight", {21, 6, 0, 0, Jahr, true}, Weiss, Hellgrau},
+                           {"December", {21, 12, 12, 0, Jahr, false}, Hellgrau, Weiss},
+                           {"December morning", {28, 12, 8, 15, Jahr, true}, Hellgrau, Weiss}};
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
         for (auto [W, H] : {std::pair{1036, 633}, {360, 160}, {181, 90}}) {
-            const Bitmap Bild = Zeichnen(Weisse(W, H), f.V);
+            const Bitmap Bild = Zeichnen(Weisse(W, H), f.V, 1, false);
             for (int32_t x = 0; x < W; ++x) {
                 ASSERT_EQ(PixelLesen(Bild, x, 0), f.Oben) << W << "x" << H << " column " << x;
                 ASSERT_EQ(PixelLesen(Bild, x, H - 1), f.Unten) << W << "x" << H << " column " << x;
@@ -234,8 +247,10 @@ TEST(Bild, TagNachtLinieReichtUeberJedeSpalte) {
     const std::pair<int32_t, int32_t> Groessen[] = {{1036, 633}, {180, 90}, {178, 100},
                                                     {181, 90},   {8, 40},   {1, 30}};
     for (auto [W, H] : Groessen) {
-        for (const Bildvorgabe& V : {Juni, Dezember, Bildvorgabe{5, 8, 9, 40, Jahr, true, false}}) {
-            const Bitmap Bild = Zeichnen(Weisse(W, H), V);
+        for (auto [V, SonnenOrt] : {std::pair{Juni, true},
+                                    {Dezember, true},
+                                    {Feldmoment{5, 8, 9, 40, Jahr, true}, false}}) {
+            const Bitmap Bild = Zeichnen(Weisse(W, H), V, 1, SonnenOrt);
             for (int32_t x = 0; x < W; ++x) {
                 bool Schwarz_ = false;
                 for (int32_t y = 0; y < H; ++y) {
@@ -266,21 +281,19 @@ Kasten Unterschied(const Bitmap& A, const Bitmap& B) {
 TEST(Bild, SonnenmarkeNurInIhremKasten) {
     struct Fall {
         const char* Name;
-        Bildvorgabe V;
+        Feldmoment V;
         int32_t x0, x1; // visible columns of the 13 x 13 box
     };
     // 1036 x 633, 21 June: the sun at 15 deg (column 561), 1 h at 180 deg
     // (column 1036), 25 h at -180 deg (column 0).
     const Fall Faelle[] = {{"noon", Juni, 555, 567},
-                           {"sun at 180 deg", {21, 6, 1, 0, Jahr, false, true}, 1030, 1035},
-                           {"sun at -180 deg", {21, 6, 25, 0, Jahr, false, true}, 0, 6}};
+                           {"sun at 180 deg", {21, 6, 1, 0, Jahr, false}, 1030, 1035},
+                           {"sun at -180 deg", {21, 6, 25, 0, Jahr, false}, 0, 6}};
     const Bitmap Karte = Grundkarte(1036, 633);
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
-        Bildvorgabe Ohne = f.V;
-        Ohne.SonnenOrt = false;
         const Bitmap Mit = Zeichnen(Karte, f.V);
-        const Kasten K = Unterschied(Mit, Zeichnen(Karte, Ohne));
+        const Kasten K = Unterschied(Mit, Zeichnen(Karte, f.V, 1, false));
         const Sonnenstand S = SonnenstandBerechnen(TagImJahr(21, 6, Jahr), f.V.Stunde, 0);
         const auto Zeile = static_cast<int32_t>(
             std::lround(316 - S.SonnenBreite * GeometrieBerechnen(1036, 633).sy));
@@ -294,17 +307,17 @@ TEST(Bild, SonnenmarkeNurInIhremKasten) {
 TEST(Bild, SommerzeitNimmtEineStundeAb) {
     const Bitmap Karte = Grundkarte(360, 160);
     struct Fall {
-        Bildvorgabe Mit, Ohne;
+        Feldmoment Mit, Ohne;
     };
     const Fall Faelle[] = {
-        {{1, 7, 0, 0, Jahr, true, true}, {1, 7, -1, 0, Jahr, false, true}},
-        {{15, 8, 14, 30, Jahr, true, true}, {15, 8, 13, 30, Jahr, false, true}},
-        {{15, 1, 14, 30, Jahr, true, true}, {15, 1, 14, 30, Jahr, false, true}},
+        {{1, 7, 0, 0, Jahr, true}, {1, 7, -1, 0, Jahr, false}},
+        {{15, 8, 14, 30, Jahr, true}, {15, 8, 13, 30, Jahr, false}},
+        {{15, 1, 14, 30, Jahr, true}, {15, 1, 14, 30, Jahr, false}},
     };
     for (const Fall& f : Faelle) {
         EXPECT_EQ(Zeichnen(Karte, f.Mit).Pixel, Zeichnen(Karte, f.Ohne).Pixel);
     }
-    const Bildvorgabe OhneSommerzeit{1, 7, 0, 0, Jahr, false, true};
+    const Feldmoment OhneSommerzeit{1, 7, 0, 0, Jahr, false};
     EXPECT_NE(Zeichnen(Karte, Faelle[0].Mit).Pixel, Zeichnen(Karte, OhneSommerzeit).Pixel);
 }
 
@@ -317,7 +330,7 @@ TEST(Bild, DeklinationNullTeiltDurchNull) {
     for (const Fall& f : {Fall{1, 1, 1}, Fall{31, 12, 365}, Fall{1, 3, 60}}) {
         for (auto [W, H] : {std::pair{1036, 633}, {0, 0}}) {
             Bild Frame;
-            const Bildvorgabe V{f.Tag, f.Monat, -24 * (284 + f.N), 0, Jahr, false, true};
+            const Feldmoment V{f.Tag, f.Monat, -24 * (284 + f.N), 0, Jahr, false};
             try {
                 ZeichnenIn(Frame, Weisse(W, H), V);
                 ADD_FAILURE() << "no error for N = " << f.N;
@@ -347,13 +360,11 @@ TEST(Bild, SonnenmarkeWaechstMitDerSkala) {
                                           G.sx * static_cast<long double>(S.SonnenLaenge))));
     const auto Zeile = Runden(G.cy + static_cast<long double>(AlsDouble(
                                          -static_cast<long double>(G.sy) * S.SonnenBreite)));
-    Bildvorgabe Ohne = Juni;
-    Ohne.SonnenOrt = false;
-    const Bitmap OhneMarke = Zeichnen(Karte, Ohne);
+    const Bitmap OhneMarke = Zeichnen(Karte, Juni, 1, false);
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Skala);
         const Bitmap Mit = Zeichnen(Karte, Juni, f.Skala);
-        EXPECT_EQ(Zeichnen(Karte, Ohne, f.Skala).Pixel, OhneMarke.Pixel);
+        EXPECT_EQ(Zeichnen(Karte, Juni, f.Skala, false).Pixel, OhneMarke.Pixel);
         const Kasten K = Unterschied(Mit, OhneMarke);
         EXPECT_EQ(K.x0, Spalte - f.Vor);
         EXPECT_EQ(K.x1, Spalte + f.Nach - 1);
@@ -369,12 +380,13 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
     Kueste[1] = {10, 0, 0};
     Kueste[2] = {10, 40, 1};
     const auto Saetze = GezeichneteKueste(Kueste, 2);
-    const Bildauftrag Basis{360, 160, 1, true, Juni};
+    const Bildauftrag Basis{.Breite = 360, .Hoehe = 160};
     struct Fall {
         const char* Name;
         Bildauftrag A;
         bool Verwerfen;
         bool NeuGebaut;
+        Feldmoment V = Juni;
     };
     const auto Mit = [&](auto Aendern) {
         Bildauftrag A = Basis;
@@ -382,8 +394,7 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
         return A;
     };
     const Fall Faelle[] = {
-        {"same frame, other moment", Mit([](Bildauftrag& A) { A.Vorgabe = Dezember; }), false,
-         false},
+        {"same frame, other moment", Basis, false, false, Dezember},
         {"scale clamped to the same", Mit([](Bildauftrag& A) { A.Skala = 0.5; }), false, false},
         {"dropped", Basis, true, true},
         {"other width", Mit([](Bildauftrag& A) { A.Breite = 361; }), false, true},
@@ -395,12 +406,12 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
         SCOPED_TRACE(f.Name);
         std::optional<Basiskarte> Karte;
         Bild Frame;
-        BildZeichnen(Karte, Frame, Basis, Saetze);
+        BildZeichnen(Karte, Frame, Basis, KlassischeGeometrie(Juni), Saetze);
         const uint64_t Vorher = Karte->Stand;
         if (f.Verwerfen) {
             Karte.reset();
         }
-        const Bitmap& Bild = BildZeichnen(Karte, Frame, f.A, Saetze);
+        const Bitmap& Bild = BildZeichnen(Karte, Frame, f.A, KlassischeGeometrie(f.V), Saetze);
         EXPECT_EQ(Karte->Stand != Vorher, f.NeuGebaut);
         EXPECT_EQ(Bild.Breite, f.A.Breite);
         EXPECT_EQ(Bild.Hoehe, f.A.Hoehe);
@@ -417,29 +428,33 @@ TEST(Bild, GrundkarteBleibtBisSichEtwasAendert) {
 TEST(Bild, FolgebildGleichNeuemBild) {
     const int32_t W = 1036, H = 633;
     std::optional<Basiskarte> Karte = Basiskarte{Grundkarte(W, H), 1, true};
+    const Bildauftrag Auftrag{.Breite = W, .Hoehe = H};
     Bild Folge;
-    Bitmap Vorher = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    Bitmap Vorher = BildZeichnen(Karte, Folge, Auftrag, KlassischeGeometrie(Juni), {});
     ASSERT_EQ(Folge.Geaendert, (std::vector<Bereich>{{0, 0, W, H}}));
     struct Schritt {
         const char* Name;
-        Bildvorgabe V;
+        Feldmoment V;
+        bool SonnenOrt;
         bool Klein; // writes less than a tenth of the frame
     };
     const Schritt Schritte[] = {
-        {"two minutes later", {21, 6, 12, 2, Jahr, false, true}, true},
-        {"two more", {21, 6, 12, 4, Jahr, false, true}, true},
-        {"a day later, hardly moving in June", {22, 6, 12, 4, Jahr, false, true}, true},
-        {"marker off", {22, 6, 12, 4, Jahr, false, false}, true},
-        {"marker on, across midnight", {23, 6, 0, 0, Jahr, false, true}, false},
-        {"summer time", {23, 6, 0, 0, Jahr, true, true}, false},
-        {"December", Dezember, false},
-        {"sun at 180 deg", {5, 5, 1, 0, Jahr, false, true}, false},
-        {"two minutes later at the edge", {5, 5, 1, 2, Jahr, false, true}, true},
+        {"two minutes later", {21, 6, 12, 2, Jahr, false}, true, true},
+        {"two more", {21, 6, 12, 4, Jahr, false}, true, true},
+        {"a day later, hardly moving in June", {22, 6, 12, 4, Jahr, false}, true, true},
+        {"marker off", {22, 6, 12, 4, Jahr, false}, false, true},
+        {"marker on, across midnight", {23, 6, 0, 0, Jahr, false}, true, false},
+        {"summer time", {23, 6, 0, 0, Jahr, true}, true, false},
+        {"December", Dezember, true, false},
+        {"sun at 180 deg", {5, 5, 1, 0, Jahr, false}, true, false},
+        {"two minutes later at the edge", {5, 5, 1, 2, Jahr, false}, true, true},
     };
     for (const Schritt& s : Schritte) {
         SCOPED_TRACE(s.Name);
-        const Bitmap& Jetzt = BildZeichnen(Karte, Folge, {W, H, 1, true, s.V}, {});
-        ASSERT_EQ(Jetzt.Pixel, Zeichnen(Karte->Bild, s.V).Pixel);
+        const Bitmap& Jetzt =
+            BildZeichnen(Karte, Folge, {.Breite = W, .Hoehe = H, .SonnenOrt = s.SonnenOrt},
+                         KlassischeGeometrie(s.V), {});
+        ASSERT_EQ(Jetzt.Pixel, Zeichnen(Karte->Bild, s.V, 1, s.SonnenOrt).Pixel);
         int64_t Flaeche = 0;
         std::vector<bool> Erfasst(Jetzt.Pixel.size());
         for (const Bereich& R : Folge.Geaendert) {
@@ -458,15 +473,15 @@ TEST(Bild, FolgebildGleichNeuemBild) {
     }
 
     // A frame that fails leaves the one before; the next is right again.
-    const Bildvorgabe Unmoeglich{1, 1, -24 * 285, 0, Jahr, false, true};
-    EXPECT_THROW(BildZeichnen(Karte, Folge, {W, H, 1, true, Unmoeglich}, {}), Fehler);
+    const Feldmoment Unmoeglich{1, 1, -24 * 285, 0, Jahr, false};
+    EXPECT_THROW(BildZeichnen(Karte, Folge, Auftrag, KlassischeGeometrie(Unmoeglich), {}), Fehler);
     EXPECT_EQ(Folge.Raster.Pixel, Vorher.Pixel);
-    const Bitmap& Danach = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    const Bitmap& Danach = BildZeichnen(Karte, Folge, Auftrag, KlassischeGeometrie(Juni), {});
     EXPECT_EQ(Danach.Pixel, Zeichnen(Karte->Bild, Juni).Pixel);
 
     // Another base map, even of the same size, is composed afresh.
     Karte = Basiskarte{Weisse(W, H), 1, true};
-    const Bitmap& Weiss_ = BildZeichnen(Karte, Folge, {W, H, 1, true, Juni}, {});
+    const Bitmap& Weiss_ = BildZeichnen(Karte, Folge, Auftrag, KlassischeGeometrie(Juni), {});
     EXPECT_EQ(Weiss_.Pixel, Zeichnen(Karte->Bild, Juni).Pixel);
     EXPECT_EQ(Folge.Geaendert, (std::vector<Bereich>{{0, 0, W, H}}));
 }
@@ -480,21 +495,27 @@ TEST(Bild, EinzelbildWieMitGrundkarte) {
                      k % 7 == 1 ? 0 : 1};
     }
     const auto Saetze = GezeichneteKueste(Kueste, 59);
-    const Bildauftrag Faelle[] = {
-        {1036, 633, 1, true, Juni},
-        {2072, 1266, 2, true, Dezember},
-        {360, 160, 1.25, false, {5, 5, 1, 0, Jahr, false, true}},
-        {181, 90, 3, true, {1, 7, 0, 0, Jahr, true, true}},
-        {7, 3, 1, true, Juni},
-        {0, 5, 1, true, Juni},
+    struct Fall {
+        Bildauftrag A;
+        Feldmoment V;
     };
-    for (const Bildauftrag& A : Faelle) {
+    const Fall Faelle[] = {
+        {{.Breite = 1036, .Hoehe = 633}, Juni},
+        {{.Breite = 2072, .Hoehe = 1266, .Skala = 2}, Dezember},
+        {{.Breite = 360, .Hoehe = 160, .Skala = 1.25, .GradNetz = false},
+         {5, 5, 1, 0, Jahr, false}},
+        {{.Breite = 181, .Hoehe = 90, .Skala = 3}, {1, 7, 0, 0, Jahr, true}},
+        {{.Breite = 7, .Hoehe = 3}, Juni},
+        {{.Breite = 0, .Hoehe = 5}, Juni},
+    };
+    for (const auto& [A, V] : Faelle) {
         SCOPED_TRACE(testing::Message() << A.Breite << "x" << A.Hoehe << " scale " << A.Skala);
         std::optional<Basiskarte> Karte;
         Bild MitKarte;
         Bild Einzeln;
-        EXPECT_EQ(BildZeichnen(Einzeln, A, Saetze).Pixel,
-                  BildZeichnen(Karte, MitKarte, A, Saetze).Pixel);
+        const Sonnengeometrie S = KlassischeGeometrie(V);
+        EXPECT_EQ(BildZeichnen(Einzeln, A, S, Saetze).Pixel,
+                  BildZeichnen(Karte, MitKarte, A, S, Saetze).Pixel);
         EXPECT_EQ(Einzeln.Raster.Breite, A.Breite);
         EXPECT_EQ(Einzeln.Raster.Hoehe, A.Hoehe);
     }
@@ -506,6 +527,342 @@ TEST(Bild, LeereZeichenflaeche) {
         EXPECT_EQ(Bild.Breite, W);
         EXPECT_EQ(Bild.Hoehe, H);
         EXPECT_TRUE(Bild.Pixel.empty());
+    }
+}
+
+// ---- The precise model's frame ----
+
+// The precise frame on a given base map for the subsolar point Sonnenort; A
+// chooses markers and twilight, the map gives the size.
+Bitmap GenauZeichnen(const Bitmap& Karte, const Erdort& Sonnenort, Bildauftrag A) {
+    A.Breite = Karte.Breite;
+    A.Hoehe = Karte.Hoehe;
+    std::optional<Basiskarte> K = Basiskarte{Karte, SkalaBegrenzen(A.Skala), A.GradNetz};
+    Bild Frame;
+    return BildZeichnen(K, Frame, A, GenaueGeometrie(Sonnenort), {});
+}
+
+// The band edges in degrees of solar altitude, highest first: the Sun's centre
+// on the horizon as seen, then the ends of civil, nautical and astronomical
+// twilight; and the shade a white map takes below each.
+constexpr long double Bandkanten[] = {-0.833L, -6, -12, -18};
+constexpr Farbe Bandgrau[] = {0xF0F0F0, 0xE0E0E0, 0xD0D0D0, 0xB0B0B0};
+constexpr Farbe Nachtgrau = 0xF0F0F0; // the night without twilight
+// Pixels whose altitude lies this close to an edge may fall on either side.
+constexpr long double Kantenabstand = 0.05L; // degrees
+
+// The Sun's altitude at every pixel centre of a map, in degrees, computed
+// apart from the frame's own arithmetic.
+struct Hoehenfeld {
+    int32_t W, H;
+    std::vector<long double> Hoehe; // row by row
+
+    long double An(int32_t x, int32_t y) const {
+        return Hoehe[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+                     static_cast<std::size_t>(x)];
+    }
+    bool Innen(int32_t x, int32_t y) const { return x >= 0 && x < W && y >= 0 && y < H; }
+    // Whether a 4-neighbour of (x, y) may be a day pixel.
+    bool NebenTag(int32_t x, int32_t y) const {
+        const std::pair<int32_t, int32_t> Nachbarn[] = {
+            {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+        return std::any_of(std::begin(Nachbarn), std::end(Nachbarn), [&](auto n) {
+            return Innen(n.first, n.second) &&
+                   An(n.first, n.second) >= Bandkanten[0] - Kantenabstand;
+        });
+    }
+};
+
+Hoehenfeld HoehenBerechnen(int32_t W, int32_t H, const Erdort& Sonne) {
+    constexpr long double Bogen = std::numbers::pi_v<long double> / 180;
+    const Geometrie G = GeometrieBerechnen(W, H);
+    Hoehenfeld F{W, H, {}};
+    const long double SinS = sinl(Sonne.Breite * Bogen);
+    const long double CosS = cosl(Sonne.Breite * Bogen);
+    for (int32_t y = 0; y < H; ++y) {
+        const long double Breite = (G.cy - y) / static_cast<long double>(G.sy) * Bogen;
+        for (int32_t x = 0; x < W; ++x) {
+            const long double Laenge = (x - G.cx) / static_cast<long double>(G.sx);
+            const long double SinH =
+                sinl(Breite) * SinS + cosl(Breite) * CosS * cosl((Laenge - Sonne.Laenge) * Bogen);
+            F.Hoehe.push_back(asinl(std::clamp(SinH, -1.0L, 1.0L)) / Bogen);
+        }
+    }
+    return F;
+}
+
+// The band of altitude h among the first Kanten edges: 0 by day, k below the
+// k-th edge; none when h lies too close to one of them.
+std::optional<std::size_t> Band(long double h, std::size_t Kanten) {
+    std::size_t k = 0;
+    for (std::size_t i = 0; i < Kanten; ++i) {
+        if (std::fabs(h - Bandkanten[i]) < Kantenabstand) {
+            return std::nullopt;
+        }
+        k += h < Bandkanten[i] ? 1 : 0;
+    }
+    return k;
+}
+
+// The mask the base map is ANDed with in band k.
+Farbe Bandmaske(std::size_t k, bool Daemmerung) {
+    return k == 0 ? Weiss : Daemmerung ? Bandgrau[k - 1] : Nachtgrau;
+}
+
+// Every pixel clear of the band edges is the base map ANDed with its band's
+// mask, or black on the line next to a possible day pixel. Returns how many
+// pixels are not, and the first of them.
+std::pair<int64_t, std::string> KlassenPruefen(const Bitmap& Karte, const Bitmap& Bild,
+                                               const Hoehenfeld& F, bool Daemmerung) {
+    int64_t Falsch = 0;
+    std::string Erstes;
+    for (int32_t y = 0; y < Bild.Hoehe; ++y) {
+        for (int32_t x = 0; x < Bild.Breite; ++x) {
+            const std::optional<std::size_t> k =
+                Band(F.An(x, y), Daemmerung ? std::size(Bandkanten) : 1);
+            if (!k) {
+                continue;
+            }
+            const Farbe Ist = PixelLesen(Bild, x, y);
+            if (Ist == Schwarz && *k > 0 && F.NebenTag(x, y)) {
+                continue;
+            }
+            if (Ist != (PixelLesen(Karte, x, y) & Bandmaske(*k, Daemmerung)) && Falsch++ == 0) {
+                std::ostringstream Text;
+                Text << x << ", " << y << " at altitude " << F.An(x, y) << ": " << std::hex << Ist;
+                Erstes = Text.str();
+            }
+        }
+    }
+    return {Falsch, Erstes};
+}
+
+struct Sonnenfall {
+    const char* Name;
+    Erdort Sonnenort;
+};
+const Sonnenfall Sonnenorte[] = {
+    {"June solstice, Greenwich", {0, 23.44}},
+    {"June solstice, 97.3 deg east", {97.3, 23.44}},
+    {"December solstice, 180 deg", {180, -23.44}},
+    {"December solstice, 97.3 deg west", {-97.3, -23.44}},
+    {"equinox, -180 deg", {-180, 0}},
+    {"equinox, 97.3 deg east", {97.3, 0}},
+};
+const std::pair<int32_t, int32_t> Genaugroessen[] = {{1036, 633}, {360, 160}, {181, 90}, {7, 3}};
+
+TEST(Bild, GenauFarbeNachSonnenhoehe) {
+    for (const bool Daemmerung : {false, true}) {
+        for (auto [W, H] : Genaugroessen) {
+            const Bitmap Karte = Weisse(W, H);
+            for (const Sonnenfall& f : Sonnenorte) {
+                SCOPED_TRACE(testing::Message() << f.Name << ", " << W << "x" << H
+                                                << (Daemmerung ? ", twilight" : ""));
+                const Bitmap Bild = GenauZeichnen(Karte, f.Sonnenort,
+                                                  {.SonnenOrt = false, .Daemmerung = Daemmerung});
+                const auto [Falsch, Erstes] =
+                    KlassenPruefen(Karte, Bild, HoehenBerechnen(W, H, f.Sonnenort), Daemmerung);
+                EXPECT_EQ(Falsch, 0) << "the first at " << Erstes;
+            }
+        }
+    }
+}
+
+// The line is one pixel wide and has no gaps: a night pixel is black exactly
+// when a day pixel is among its four neighbours.
+TEST(Bild, GenauTagNachtLinieAufDenNachtpixelnAmTag) {
+    for (const bool Daemmerung : {false, true}) {
+        for (auto [W, H] : Genaugroessen) {
+            for (const Sonnenfall& f : Sonnenorte) {
+                SCOPED_TRACE(testing::Message() << f.Name << ", " << W << "x" << H
+                                                << (Daemmerung ? ", twilight" : ""));
+                const Bitmap Bild = GenauZeichnen(Weisse(W, H), f.Sonnenort,
+                                                  {.SonnenOrt = false, .Daemmerung = Daemmerung});
+                const auto IstTag = [&](int32_t x, int32_t y) {
+                    return x >= 0 && x < Bild.Breite && y >= 0 && y < Bild.Hoehe &&
+                           PixelLesen(Bild, x, y) == Weiss;
+                };
+                int64_t Linie = 0;
+                int64_t Falsch = 0;
+                for (int32_t y = 0; y < H; ++y) {
+                    for (int32_t x = 0; x < W; ++x) {
+                        const Farbe Ist = PixelLesen(Bild, x, y);
+                        if (Ist == Weiss) {
+                            continue;
+                        }
+                        const bool AmTag = IstTag(x - 1, y) || IstTag(x + 1, y) ||
+                                           IstTag(x, y - 1) || IstTag(x, y + 1);
+                        Linie += Ist == Schwarz ? 1 : 0;
+                        if ((Ist == Schwarz) != AmTag && Falsch++ == 0) {
+                            ADD_FAILURE() << "pixel " << x << ", " << y << std::hex << " is " << Ist
+                                          << (AmTag ? " beside the day" : " inside the night");
+                        }
+                    }
+                }
+                EXPECT_EQ(Falsch, 0);
+                EXPECT_GT(Linie, 0);
+            }
+        }
+    }
+}
+
+// The markers where the precise model puts them, as the classic model's: the
+// sun's a yellow disc around the subsolar point; the moon's a white one, also
+// in the night. Both rimmed in black.
+TEST(Bild, GenauMarkenNurInIhremKasten) {
+    struct Fall {
+        const char* Name;
+        Erdort Ort;
+        int32_t x0, x1, y0, y1; // visible part of the 13 x 13 box
+    };
+    // 1036 x 633: column 518 + 2.8778 * longitude, row 316 - 3.95625 * latitude,
+    // each rounded, the box 6 pixels either side.
+    const Fall Faelle[] = {
+        {"15 deg east, June", {15, 23.44}, 555, 567, 217, 229},
+        {"180 deg, December", {180, -23.44}, 1030, 1035, 403, 415},
+        {"-180 deg, equinox", {-180, 0}, 0, 6, 310, 322},
+        {"97.3 deg east, equinox", {97.3, 0}, 792, 804, 310, 322},
+        {"97.3 deg west, December", {-97.3, -23.44}, 232, 244, 403, 415},
+    };
+    const int32_t W = 1036, H = 633;
+    constexpr double Halbkreis = 180; // degrees of longitude to the antipode
+    const Bitmap Karte = Weisse(W, H);
+    // Which colours a marker's box holds where it differs from the frame without it.
+    const auto Pruefen = [&](const Fall& f, const Bitmap& Mit, const Bitmap& Ohne, Farbe Fuellung) {
+        const Kasten K = Unterschied(Mit, Ohne);
+        EXPECT_EQ(K.x0, f.x0);
+        EXPECT_EQ(K.x1, f.x1);
+        EXPECT_EQ(K.y0, f.y0);
+        EXPECT_EQ(K.y1, f.y1);
+        bool Gefuellt = false, Gerandet = false;
+        for (int32_t y = K.y0; y <= K.y1; ++y) {
+            for (int32_t x = K.x0; x <= K.x1; ++x) {
+                const Farbe Ist = PixelLesen(Mit, x, y);
+                if (Ist != PixelLesen(Ohne, x, y)) {
+                    EXPECT_TRUE(Ist == Fuellung || Ist == Schwarz)
+                        << x << ", " << y << std::hex << ": " << Ist;
+                    Gefuellt = Gefuellt || Ist == Fuellung;
+                    Gerandet = Gerandet || Ist == Schwarz;
+                }
+            }
+        }
+        EXPECT_TRUE(Gefuellt);
+        EXPECT_TRUE(Gerandet);
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        {
+            SCOPED_TRACE("sun");
+            Pruefen(f, GenauZeichnen(Karte, f.Ort, {}),
+                    GenauZeichnen(Karte, f.Ort, {.SonnenOrt = false}), Gelb);
+        }
+        {
+            SCOPED_TRACE("moon, with the sun at the antipode");
+            const Erdort Gegenort{f.Ort.Laenge > 0 ? f.Ort.Laenge - Halbkreis
+                                                   : f.Ort.Laenge + Halbkreis,
+                                  -f.Ort.Breite};
+            const Bitmap Ohne = GenauZeichnen(Karte, Gegenort, {.SonnenOrt = false});
+            Pruefen(f, GenauZeichnen(Karte, Gegenort, {.SonnenOrt = false, .Mondort = f.Ort}), Ohne,
+                    Weiss);
+            // Beneath the moon it is night.
+            EXPECT_EQ(PixelLesen(Ohne, (f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2), Nachtgrau);
+        }
+    }
+}
+
+// Every band keeps what the base map draws visible: the graticule, the
+// coastlines and the labels differ from the band's background. On a base map
+// in every colour the frame is the map ANDed with the band's mask.
+TEST(Bild, GenauBaenderLassenGradnetzUndKuesteSehen) {
+    const int32_t W = 1036, H = 633;
+    const Bitmap Karte = Grundkarte(W, H);
+    for (const bool Daemmerung : {false, true}) {
+        for (const Sonnenfall& f : Sonnenorte) {
+            SCOPED_TRACE(testing::Message() << f.Name << (Daemmerung ? ", twilight" : ""));
+            const Bitmap Bild =
+                GenauZeichnen(Karte, f.Sonnenort, {.SonnenOrt = false, .Daemmerung = Daemmerung});
+            const Hoehenfeld F = HoehenBerechnen(W, H, f.Sonnenort);
+            const auto [Falsch, Erstes] = KlassenPruefen(Karte, Bild, F, Daemmerung);
+            EXPECT_EQ(Falsch, 0) << "the first at " << Erstes;
+
+            const std::size_t Kanten = Daemmerung ? std::size(Bandkanten) : 1;
+            std::vector<int64_t> Gradnetz(Kanten + 1), Kueste(Kanten + 1), Unsichtbar(Kanten + 1);
+            for (int32_t y = 0; y < H; ++y) {
+                for (int32_t x = 0; x < W; ++x) {
+                    const std::optional<std::size_t> k = Band(F.An(x, y), Kanten);
+                    const Farbe Grund = PixelLesen(Karte, x, y);
+                    const Farbe Ist = PixelLesen(Bild, x, y);
+                    if (!k || *k == 0 || Grund == Weiss || Ist == Schwarz) {
+                        continue;
+                    }
+                    Gradnetz[*k] += Grund == Silber ? 1 : 0;
+                    Kueste[*k] += Grund == Blau ? 1 : 0;
+                    Unsichtbar[*k] += Ist == Bandmaske(*k, Daemmerung) ? 1 : 0;
+                }
+            }
+            int64_t KuesteInDerNacht = 0;
+            for (std::size_t k = 1; k <= Kanten; ++k) {
+                EXPECT_GT(Gradnetz[k], 0) << "band " << k;
+                EXPECT_EQ(Unsichtbar[k], 0) << "band " << k;
+                KuesteInDerNacht += Kueste[k];
+            }
+            EXPECT_GT(KuesteInDerNacht, 0);
+        }
+    }
+}
+
+// A precise frame after a classic one in the same Bild, and the other way
+// round, is the frame composed afresh; the one composed over its own base map
+// is too. A precise frame is always written whole.
+TEST(Bild, GenauUndKlassischImWechsel) {
+    const int32_t W = 1036, H = 633;
+    std::optional<Basiskarte> Karte = Basiskarte{Grundkarte(W, H), 1, true};
+    const Bildauftrag Klassisch{.Breite = W, .Hoehe = H};
+    const Bildauftrag Daemmerung{.Breite = W, .Hoehe = H, .Daemmerung = true};
+    const Bildauftrag MitMond{
+        .Breite = W, .Hoehe = H, .Daemmerung = true, .Mondort = Erdort{-120, -10}};
+    const Bildauftrag OhneMarken{.Breite = W, .Hoehe = H, .SonnenOrt = false};
+    struct Schritt {
+        const char* Name;
+        Bildauftrag A;
+        Sonnengeometrie S;
+        bool Ganz; // written whole, not as the change to the frame before
+    };
+    const Schritt Schritte[] = {
+        {"classic", Klassisch, KlassischeGeometrie(Juni), true},
+        {"classic, two minutes later", Klassisch, KlassischeGeometrie({21, 6, 12, 2, Jahr, false}),
+         false},
+        {"precise after classic", Klassisch, GenaueGeometrie({-0.5, 23.44}), true},
+        {"precise with twilight", Daemmerung, GenaueGeometrie({-0.5, 23.44}), true},
+        {"precise with the moon", MitMond, GenaueGeometrie({-1, 23.44}), true},
+        {"classic after precise", Klassisch, KlassischeGeometrie({21, 6, 12, 4, Jahr, false}),
+         true},
+        {"classic, two minutes later again", Klassisch,
+         KlassischeGeometrie({21, 6, 12, 6, Jahr, false}), false},
+        {"precise without markers", OhneMarken, GenaueGeometrie({97.3, -23.44}), true},
+        {"classic without markers", OhneMarken, KlassischeGeometrie(Dezember), true},
+    };
+    Bild Folge;
+    for (const Schritt& s : Schritte) {
+        SCOPED_TRACE(s.Name);
+        const Bitmap& Jetzt = BildZeichnen(Karte, Folge, s.A, s.S, {});
+        std::optional<Basiskarte> NeueKarte = Basiskarte{Karte->Bild, 1, true};
+        Bild Neu;
+        ASSERT_EQ(Jetzt.Pixel, BildZeichnen(NeueKarte, Neu, s.A, s.S, {}).Pixel);
+        EXPECT_EQ(Folge.Geaendert == (std::vector<Bereich>{{0, 0, W, H}}), s.Ganz);
+    }
+
+    // Over its own base map, the coastlines drawn into the frame's pixels.
+    std::vector<KuestenPunkt> Kueste(KuestenMindestlaenge);
+    Kueste[1] = {10, -60, 0};
+    Kueste[2] = {-20, 40, 1};
+    const auto Saetze = GezeichneteKueste(Kueste, 2);
+    for (const Bildauftrag& A : {Daemmerung, MitMond, OhneMarken}) {
+        std::optional<Basiskarte> Eigene;
+        Bild MitKarte, Einzeln;
+        const Sonnengeometrie S = GenaueGeometrie({-60, 10});
+        EXPECT_EQ(BildZeichnen(Einzeln, A, S, Saetze).Pixel,
+                  BildZeichnen(Eigene, MitKarte, A, S, Saetze).Pixel);
     }
 }
 

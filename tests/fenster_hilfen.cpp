@@ -69,19 +69,24 @@ QImage Angezeigt(const TFUmbrix& F) {
 QImage Erwartet(const TFUmbrix& F, bool GradNetz, std::optional<uint16_t> Jahr) {
     const qreal Verhaeltnis = F.Paintbox1->devicePixelRatioF();
     const Bildauftrag Auftrag{
-        static_cast<int32_t>(std::ceil(F.Paintbox1->width() * Verhaeltnis)),
-        static_cast<int32_t>(std::ceil(F.Paintbox1->height() * Verhaeltnis)),
-        Verhaeltnis,
-        GradNetz,
-        {FeldWert(F.ETag->text().toStdString()), FeldWert(F.EMonat->text().toStdString()),
-         FeldWert(F.EStunden->text().toStdString()), FeldWert(F.EMinuten->text().toStdString()),
-         Jahr.value_or(static_cast<uint16_t>(MitteleuropaeischeZeit(F.Uhr()).Jahr)),
-         F.CSommerzeit->isChecked(), F.CSonnenOrt->isChecked()},
+        .Breite = static_cast<int32_t>(std::ceil(F.Paintbox1->width() * Verhaeltnis)),
+        .Hoehe = static_cast<int32_t>(std::ceil(F.Paintbox1->height() * Verhaeltnis)),
+        .Skala = Verhaeltnis,
+        .GradNetz = GradNetz,
+        .SonnenOrt = F.CSonnenOrt->isChecked(),
+    };
+    const Feldmoment Moment{
+        FeldWert(F.ETag->text().toStdString()),
+        FeldWert(F.EMonat->text().toStdString()),
+        FeldWert(F.EStunden->text().toStdString()),
+        FeldWert(F.EMinuten->text().toStdString()),
+        Jahr.value_or(static_cast<uint16_t>(MitteleuropaeischeZeit(F.Uhr()).Jahr)),
+        F.CSommerzeit->isChecked(),
     };
     std::optional<Basiskarte> Karte;
     Bild Frame;
-    return AlsQImage(
-               BildZeichnen(Karte, Frame, Auftrag, GezeichneteKueste(F.Kueste, F.KuestenAnzahl)))
+    return AlsQImage(BildZeichnen(Karte, Frame, Auftrag, KlassischeGeometrie(Moment),
+                                  GezeichneteKueste(F.Kueste, F.KuestenAnzahl)))
         .convertToFormat(QImage::Format_RGB32)
         .copy();
 }

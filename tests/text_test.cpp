@@ -276,26 +276,18 @@ TEST(Text, BilderWieVorherMitQt) {
     struct Fall {
         const char* Datei;
         int32_t Breite, Hoehe;
-        Bildvorgabe V;
+        Feldmoment V;
         const char* Kueste;
     };
     const Fall Faelle[] = {
-        {"vorher/juni_1036x633.png",
-         1036,
-         633,
-         {21, 6, 12, 0, 2026, true, true},
-         UMBRIX_KUESTENDATEI},
+        {"vorher/juni_1036x633.png", 1036, 633, {21, 6, 12, 0, 2026, true}, UMBRIX_KUESTENDATEI},
         {"vorher/dezember_1920x1080.png",
          1920,
          1080,
-         {21, 12, 6, 30, 2026, true, true},
+         {21, 12, 6, 30, 2026, true},
          "render_kueste.000"},
-        {"vorher/maerz_181x90.png",
-         181,
-         90,
-         {3, 3, 18, 15, 2024, false, true},
-         "render_kueste.000"},
-        {"vorher/juli_700x30.png", 700, 30, {1, 7, 0, 30, 2026, true, true}, "render_kueste.000"},
+        {"vorher/maerz_181x90.png", 181, 90, {3, 3, 18, 15, 2024, false}, "render_kueste.000"},
+        {"vorher/juli_700x30.png", 700, 30, {1, 7, 0, 30, 2026, true}, "render_kueste.000"},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Datei);
@@ -306,8 +298,9 @@ TEST(Text, BilderWieVorherMitQt) {
         KuesteLaden(Kueste, KuestenAnzahl, f.Kueste);
         std::optional<Basiskarte> Karte;
         Bild Frame;
-        const Bitmap& Ergebnis = BildZeichnen(Karte, Frame, {f.Breite, f.Hoehe, 1, true, f.V},
-                                              GezeichneteKueste(Kueste, KuestenAnzahl));
+        const Bitmap& Ergebnis =
+            BildZeichnen(Karte, Frame, {.Breite = f.Breite, .Hoehe = f.Hoehe},
+                         KlassischeGeometrie(f.V), GezeichneteKueste(Kueste, KuestenAnzahl));
         EXPECT_EQ(ErsterUnterschied(Ergebnis, Vorher), std::nullopt);
     }
 }

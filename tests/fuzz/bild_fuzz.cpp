@@ -71,11 +71,13 @@ std::vector<umbrix::KuestenPunkt> Kuestenpunkte(std::string_view Rest) {
     return Punkte;
 }
 
-// Draws A; false for one of the arithmetic messages.
+// Draws A at the moment V; false for one of the arithmetic messages.
 bool Zeichnen(std::optional<umbrix::Basiskarte>& Karte, umbrix::Bild& B,
-              const umbrix::Bildauftrag& A, std::span<const umbrix::KuestenPunkt> Kueste) {
+              const umbrix::Bildauftrag& A, const umbrix::Feldmoment& V,
+              std::span<const umbrix::KuestenPunkt> Kueste) {
     try {
-        const umbrix::Bitmap& Frame = umbrix::BildZeichnen(Karte, B, A, Kueste);
+        const umbrix::Bitmap& Frame =
+            umbrix::BildZeichnen(Karte, B, A, umbrix::KlassischeGeometrie(V), Kueste);
         Pruefen(Frame.Breite == A.Breite && Frame.Hoehe == A.Hoehe &&
                 Frame.Pixel.size() == static_cast<std::size_t>(A.Breite) * A.Hoehe);
         for (const umbrix::Bereich& R : B.Geaendert) {
@@ -102,10 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     A.Skala = SkalaAnfang + Daten[3] * SkalaSchritt;
     A.GradNetz = (Schalter & 4) != 0;
     std::string_view Rest(reinterpret_cast<const char*>(Daten + Kopflaenge), Groesse - Kopflaenge);
-    umbrix::Bildvorgabe& V = A.Vorgabe;
+    A.SonnenOrt = (Schalter & 2) != 0;
+    umbrix::Feldmoment V{};
     V.Jahr = static_cast<uint16_t>(Daten[4] | Daten[5] << 8);
     V.Sommerzeit = (Schalter & 1) != 0;
-    V.SonnenOrt = (Schalter & 2) != 0;
     V.Tag = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Monat = umbrix::FeldWert(NaechstesFeld(Rest));
     V.Stunde = umbrix::FeldWert(NaechstesFeld(Rest));
@@ -127,18 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
     std::optional<umbrix::Basiskarte> Karte;
     static umbrix::Bild Folge;
     static umbrix::Bild Neu;
-    if (!Zeichnen(Karte, Folge, A, Kueste)) {
+    if (!Zeichnen(Karte, Folge, A, V, Kueste)) {
         return 0;
     }
     // The next frame of a simulation, written only where it changed.
-    A.Vorgabe.Minute = static_cast<int32_t>(static_cast<uint32_t>(V.Minute) + Zweiminutenschritt);
+    V.Minute = static_cast<int32_t>(static_cast<uint32_t>(V.Minute) + Zweiminutenschritt);
     if ((Schalter & 8) != 0) {
-        A.Vorgabe.SonnenOrt = !A.Vorgabe.SonnenOrt;
+        A.SonnenOrt = !A.SonnenOrt;
     }
-    if (!Zeichnen(Karte, Folge, A, Kueste)) {
+    if (!Zeichnen(Karte, Folge, A, V, Kueste)) {
         return 0;
     }
-    Pruefen(Zeichnen(Karte, Neu, A, Kueste));
+    Pruefen(Zeichnen(Karte, Neu, A, V, Kueste));
     Pruefen(Neu.Raster.Pixel == Folge.Raster.Pixel);
     return 0;
 }

@@ -1,0 +1,365 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "map/kappe.h"
+
+#include "sky/fehler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+namespace umbrix {
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double Bogensekunde = 1.0 / 3600; // degrees
+constexpr double Kreistoleranz = 5 * Bogensekunde;
+constexpr double Randabstand = 0.01;       // degrees: grid points this near the circle are skipped
+constexpr double Rasterweite = 2.5;        // degrees
+constexpr int32_t Kantenproben = 16;       // points checked along each edge
+constexpr double Nachtradius = 90 - 0.833; // the night cap: the sun 0.833 degrees below the horizon
+constexpr double Tangente = 1e-9;          // radians: pieces of the edge meet at one place
+constexpr double Genauigkeit = 1e-9;       // relative, of the circle's length
+// How many ulps either side of a pole on the edge the centre's latitude goes.
+constexpr int32_t Ulps = 2;
+
+struct Vektor {
+    double x, y, z;
+};
+
+// Plain textbook conversions, independent of the unit under test.
+Vektor Richtung(const Erdort& O) {
+    const double Laenge = O.Laenge * Pi / 180;
+    const double Breite = O.Breite * Pi / 180;
+    return {std::cos(Breite) * std::cos(Laenge), std::cos(Breite) * std::sin(Laenge),
+            std::sin(Breite)};
+}
+
+// Great-circle distance in degrees.
+double Abstand(const Erdort& a, const Erdort& b) {
+    const Vektor u = Richtung(a);
+    const Vektor v = Richtung(b);
+    const Vektor k{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double Sinus = std::sqrt(k.x * k.x + k.y * k.y + k.z * k.z);
+    return std::atan2(Sinus, u.x * v.x + u.y * v.y + u.z * v.z) * 180 / Pi;
+}
+
+Vektor Minus(const Vektor& a, const Vektor& b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+// The angle round the cap's centre, in radians, from one position on the
+// circle to another.
+double Mittelpunktswinkel(const Kappe& K, const Erdort& a, const Erdort& b) {
+    const Vektor c = Richtung(K.Mitte);
+    const auto Quer = [&](const Erdort& O) {
+        const Vektor v = Richtung(O);
+        const double s = v.x * c.x + v.y * c.y + v.z * c.z;
+        return Minus(v, {c.x * s, c.y * s, c.z * s});
+    };
+    const Vektor u = Quer(a);
+    const Vektor v = Quer(b);
+    const Vektor k{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    return std::atan2(std::sqrt(k.x * k.x + k.y * k.y + k.z * k.z),
+                      u.x * v.x + u.y * v.y + u.z * v.z);
+}
+
+double Kilometer(double Grad) {
+    return Grad * Pi / 180 * Erdradius;
+}
+
+struct Fall {
+    std::string Name;
+    Kappe K;
+};
+
+// The caps the checks run on: the degenerate ones by name, then ordinary ones
+// at the radii of night and twilight caps with centres spread round the globe.
+std::vector<Fall> Faelle() {
+    const double SuedpolAmRand = Nachtradius - 90;
+    std::vector<Fall> F = {
+        {"equinox, edge through both poles", {{0, 0}, 90}},
+        {"equinox, centre on 180", {{180, 0}, 90}},
+        {"equinox, centre on -180", {{-180, 0}, Nachtradius}},
+        {"equinox, night cap across the antimeridian", {{-100, 0}, Nachtradius}},
+        {"equinox, twilight cap off the antimeridian", {{0, 0}, 72}},
+        {"equinox, edge along the antimeridian", {{90, 0}, 90}},
+        {"equinox, edge along the antimeridian, west", {{-90, 0}, 90}},
+        {"south pole on the edge", {{37, SuedpolAmRand}, Nachtradius}},
+        {"south pole on the edge, centre on 0", {{0, SuedpolAmRand}, Nachtradius}},
+        {"south pole on the edge, centre on 180", {{180, SuedpolAmRand}, Nachtradius}},
+        {"south pole on the edge, centre on 90", {{90, SuedpolAmRand}, Nachtradius}},
+        {"south pole on the edge, centre on -90", {{-90, SuedpolAmRand}, Nachtradius}},
+        {"south pole one ulp inside", {{37, std::nextafter(SuedpolAmRand, -90.0)}, Nachtradius}},
+        {"south pole one ulp outside", {{37, std::nextafter(SuedpolAmRand, 0.0)}, Nachtradius}},
+        {"south pole one ulp inside, centre on -90",
+         {{-90, std::nextafter(SuedpolAmRand, -90.0)}, Nachtradius}},
+        {"south pole one ulp outside, centre on -90",
+         {{-90, std::nextafter(SuedpolAmRand, 0.0)}, Nachtradius}},
+        {"south pole on the edge, centre one ulp east of 90",
+         {{std::nextafter(90.0, 180.0), SuedpolAmRand}, Nachtradius}},
+        {"south pole on the edge, centre one ulp west of -90",
+         {{std::nextafter(-90.0, -180.0), SuedpolAmRand}, Nachtradius}},
+        {"north pole on the edge", {{-120, 90 - 78.0}, 78}},
+        {"north pole on the edge, centre one ulp south", {{-120, std::nextafter(12.0, 0.0)}, 78}},
+        {"north pole on the edge, centre one ulp north", {{-120, std::nextafter(12.0, 90.0)}, 78}},
+        {"north pole on the edge, centre on 180", {{180, 90 - 45.0}, 45}},
+        {"polar day", {{10, 23.44}, Nachtradius}},
+        {"polar night in the south", {{-150, -23.44}, 84}},
+        {"polar day, twilight", {{170, 20}, 72}},
+        {"centre at the north pole", {{0, 90}, 78}},
+        {"centre at the south pole", {{123, -90}, Nachtradius}},
+        {"centre at the north pole, edge on the equator", {{0, 90}, 90}},
+        {"hemisphere off the equator", {{30, 23.44}, 90}},
+        {"hemisphere, centre on 180", {{180, -23.44}, 90}},
+        {"touching the antimeridian", {{170, 0}, 10}},
+        {"small cap", {{10, 45}, 5}},
+        {"small cap across the antimeridian", {{179, -30}, 3}},
+        {"centre given beyond -180", {{-181, 10}, 84}},
+        {"centre given as 540", {{540, -10}, 84}},
+    };
+    const double Radien[] = {72, 78, 84, Nachtradius, 90};
+    const Erdort Mitten[] = {{0, 0},        {45, 10},   {135, -15}, {-135, 23.44},
+                             {-45, -23.44}, {179.9, 5}, {-60, 60},  {100, -70}};
+    for (const double Radius : Radien) {
+        for (const Erdort& M : Mitten) {
+            F.push_back({"radius " + std::to_string(Radius) + " at " + std::to_string(M.Laenge) +
+                             ", " + std::to_string(M.Breite),
+                         {M, Radius}});
+        }
+    }
+    // A pole on the edge and a few ulps either side of it, from centres on
+    // all sides: the circle passes the pole closer than rounding can tell.
+    const double PolRadien[] = {Nachtradius, 63.072491474526124, 4.1178777779656066};
+    const double PolLaengen[] = {0, 37.5, 90 + 1e-13, -90 - 1e-13, 180, -133.3};
+    for (const double Radius : PolRadien) {
+        for (const double Laenge : PolLaengen) {
+            for (const double Pol : {90.0, -90.0}) {
+                double Breite = Pol - std::copysign(Radius, Pol);
+                for (int32_t i = 0; i < Ulps; ++i) {
+                    Breite = std::nextafter(Breite, -Pol);
+                }
+                for (int32_t i = -Ulps; i <= Ulps; ++i) {
+                    F.push_back({"pole " + std::to_string(i) + " ulps off the edge, radius " +
+                                     std::to_string(Radius) + " at " + std::to_string(Laenge) +
+                                     ", " + std::to_string(Breite),
+                                 {{Laenge, Breite}, Radius}});
+                    Breite = std::nextafter(Breite, Pol);
+                }
+            }
+        }
+    }
+    return F;
+}
+
+// Twice the signed area in the plane of longitude and latitude, taken from
+// the first position so that large coordinates do not swamp small rings.
+double DoppelteFlaeche(const std::vector<Erdort>& R) {
+    double Summe = 0;
+    for (std::size_t i = 1; i + 1 < R.size(); ++i) {
+        const double ax = R[i].Laenge - R[0].Laenge, ay = R[i].Breite - R[0].Breite;
+        const double bx = R[i + 1].Laenge - R[0].Laenge, by = R[i + 1].Breite - R[0].Breite;
+        Summe += ax * by - ay * bx;
+    }
+    return Summe;
+}
+
+bool AmPol(const Erdort& O) {
+    return std::fabs(O.Breite) == 90;
+}
+
+// An edge along the map's border: on the meridian ±180 or a pole's line.
+bool Randkante(const Erdort& a, const Erdort& b) {
+    return (std::fabs(a.Laenge) == 180 && a.Laenge == b.Laenge) ||
+           (AmPol(a) && a.Breite == b.Breite);
+}
+
+// Positions in range, and no edge jumps over the antimeridian.
+void GueltigeLinie(const std::vector<Erdort>& L) {
+    for (std::size_t i = 0; i < L.size(); ++i) {
+        const Erdort& O = L[i];
+        ASSERT_TRUE(O.Laenge >= -180 && O.Laenge <= 180) << i << ": " << O.Laenge;
+        ASSERT_TRUE(O.Breite >= -90 && O.Breite <= 90) << i << ": " << O.Breite;
+        if (i > 0) {
+            const Erdort& V = L[i - 1];
+            const bool Sprung =
+                (V.Laenge > 90 && O.Laenge < -90) || (V.Laenge < -90 && O.Laenge > 90);
+            EXPECT_FALSE(Sprung && !(AmPol(V) && V.Breite == O.Breite))
+                << "edge " << i << " from " << V.Laenge << ", " << V.Breite << " to " << O.Laenge
+                << ", " << O.Breite;
+        }
+    }
+}
+
+// A position on the circle, except a pole that lies inside the cap, which
+// only closes a ring.
+void AufDemKreis(const Kappe& K, const Erdort& O, std::size_t i) {
+    const double d = Abstand(O, K.Mitte);
+    if (AmPol(O) && d < K.Radius - Kreistoleranz) {
+        return;
+    }
+    EXPECT_LT(std::fabs(d - K.Radius), Kreistoleranz)
+        << "position " << i << ": " << O.Laenge << ", " << O.Breite;
+}
+
+// Every position of the straight edge lies within the allowed distance of
+// the circle.
+void KanteAmKreis(const Kappe& K, const Erdort& a, const Erdort& b, std::size_t i) {
+    double Groesste = 0;
+    for (int32_t k = 1; k < Kantenproben; ++k) {
+        const double f = static_cast<double>(k) / Kantenproben;
+        const Erdort q{a.Laenge + f * (b.Laenge - a.Laenge), a.Breite + f * (b.Breite - a.Breite)};
+        Groesste = std::max(Groesste, Kilometer(std::fabs(Abstand(q, K.Mitte) - K.Radius)));
+    }
+    EXPECT_LE(Groesste, GroessteKantenabweichung)
+        << "edge " << i << " from " << a.Laenge << ", " << a.Breite << " to " << b.Laenge << ", "
+        << b.Breite;
+}
+
+// Even-odd rule over all rings.
+bool Innen(const std::vector<Ring>& Ringe, const Erdort& P) {
+    bool Drin = false;
+    for (const Ring& R : Ringe) {
+        for (std::size_t i = 1; i < R.size(); ++i) {
+            const Erdort& a = R[i - 1];
+            const Erdort& b = R[i];
+            if ((a.Breite > P.Breite) != (b.Breite > P.Breite)) {
+                const double x = a.Laenge + (P.Breite - a.Breite) / (b.Breite - a.Breite) *
+                                                (b.Laenge - a.Laenge);
+                if (P.Laenge < x) {
+                    Drin = !Drin;
+                }
+            }
+        }
+    }
+    return Drin;
+}
+
+std::vector<double> Rasterwerte(double Grenze, std::vector<double> Zusatz) {
+    for (double v = -Grenze + Rasterweite; v < Grenze; v += Rasterweite) {
+        Zusatz.push_back(v);
+    }
+    return Zusatz;
+}
+
+TEST(KappenFlaeche, GueltigeRinge) {
+    for (const Fall& f : Faelle()) {
+        SCOPED_TRACE(f.Name);
+        const std::vector<Ring> Ringe = KappenFlaeche(f.K);
+        ASSERT_FALSE(Ringe.empty());
+        for (std::size_t r = 0; r < Ringe.size(); ++r) {
+            SCOPED_TRACE("ring " + std::to_string(r));
+            const Ring& R = Ringe[r];
+            ASSERT_GE(R.size(), 4U);
+            EXPECT_EQ(R.front(), R.back());
+            EXPECT_GT(DoppelteFlaeche(R), 0);
+            GueltigeLinie(R);
+        }
+    }
+}
+
+TEST(KappenFlaeche, RandAufDemKreis) {
+    for (const Fall& f : Faelle()) {
+        SCOPED_TRACE(f.Name);
+        for (const Ring& R : KappenFlaeche(f.K)) {
+            for (std::size_t i = 0; i < R.size(); ++i) {
+                AufDemKreis(f.K, R[i], i);
+                if (i > 0 && !Randkante(R[i - 1], R[i])) {
+                    KanteAmKreis(f.K, R[i - 1], R[i], i);
+                }
+            }
+        }
+    }
+}
+
+// Inside the rings exactly where the angular distance from the centre is
+// below the radius, on a grid with points next to the poles and to ±180.
+TEST(KappenFlaeche, InnenGenauInDerKappe) {
+    const std::vector<double> Laengen = Rasterwerte(180, {-179.999, 179.999});
+    const std::vector<double> Breiten = Rasterwerte(90, {-89.999, -89.9, 89.9, 89.999});
+    for (const Fall& f : Faelle()) {
+        SCOPED_TRACE(f.Name);
+        const std::vector<Ring> Ringe = KappenFlaeche(f.K);
+        int32_t Fehlerzahl = 0;
+        for (const double Laenge : Laengen) {
+            for (const double Breite : Breiten) {
+                const Erdort P{Laenge, Breite};
+                const double d = Abstand(P, f.K.Mitte);
+                if (std::fabs(d - f.K.Radius) < Randabstand) {
+                    continue;
+                }
+                if (Innen(Ringe, P) != (d < f.K.Radius) && ++Fehlerzahl <= 3) {
+                    ADD_FAILURE() << Laenge << ", " << Breite << " at " << d << " degrees";
+                }
+            }
+        }
+        EXPECT_EQ(Fehlerzahl, 0);
+    }
+}
+
+TEST(KappenRand, LinienAufDemKreis) {
+    for (const Fall& f : Faelle()) {
+        SCOPED_TRACE(f.Name);
+        const std::vector<std::vector<Erdort>> Linien = KappenRand(f.K);
+        ASSERT_FALSE(Linien.empty());
+        double Laenge = 0; // along the circle, radians of a great circle
+        const double SinR = std::sin(f.K.Radius * Pi / 180);
+        for (std::size_t l = 0; l < Linien.size(); ++l) {
+            SCOPED_TRACE("line " + std::to_string(l));
+            const std::vector<Erdort>& L = Linien[l];
+            ASSERT_GE(L.size(), 3U);
+            GueltigeLinie(L);
+            for (std::size_t i = 0; i < L.size(); ++i) {
+                const double d = Abstand(L[i], f.K.Mitte);
+                EXPECT_LT(std::fabs(d - f.K.Radius), Kreistoleranz) << i;
+                if (i > 0) {
+                    KanteAmKreis(f.K, L[i - 1], L[i], i);
+                    Laenge += SinR * Mittelpunktswinkel(f.K, L[i - 1], L[i]);
+                }
+            }
+            // Each line ends where the next begins, at the same place on the
+            // Earth: the lines follow each other round the whole circle.
+            const Erdort& Anschluss = Linien[(l + 1) % Linien.size()].front();
+            EXPECT_LT(Abstand(L.back(), Anschluss) * Pi / 180, Tangente);
+        }
+        const Erdort& Anfang = Linien.front().front();
+        if (Linien.size() == 1 && std::fabs(Anfang.Laenge) != 180 && !AmPol(Anfang)) {
+            EXPECT_EQ(Anfang, Linien.front().back());
+        }
+        // Once round the circle, no stretch missing or drawn twice.
+        const double Umfang = 2 * Pi * SinR;
+        EXPECT_NEAR(Laenge, Umfang, Umfang * Genauigkeit);
+    }
+}
+
+TEST(KappenFlaeche, UngueltigeKappen) {
+    const double NaN = std::numeric_limits<double>::quiet_NaN();
+    const double Unendlich = std::numeric_limits<double>::infinity();
+    const Kappe Faelle[] = {
+        {{0, 0}, 0},
+        {{0, 0}, -1},
+        {{0, 0}, std::nextafter(90.0, 91.0)},
+        {{0, 0}, NaN},
+        {{0, std::nextafter(90.0, 91.0)}, 45},
+        {{0, -91}, 45},
+        {{NaN, 0}, 45},
+        {{Unendlich, 0}, 45},
+        {{0, NaN}, 45},
+    };
+    for (const Kappe& K : Faelle) {
+        EXPECT_THROW(KappenFlaeche(K), Fehler)
+            << K.Mitte.Laenge << ", " << K.Mitte.Breite << ", " << K.Radius;
+        EXPECT_THROW(KappenRand(K), Fehler);
+    }
+}
+
+} // namespace
+} // namespace umbrix
