@@ -21,14 +21,17 @@ declare -A Name=(
     [leer]="/bin/true, a process that does nothing"
     [png]="umbrix-render 1036x633 PNG"
     [geojson]="umbrix-render GeoJSON"
+    [genau]="umbrix-render GeoJSON, precise+twilight+moon"
 )
 Befehl_leer=(/bin/true)
 Befehl_png=("$Render" --size 1036x633 "${Moment[@]}" --coast "$Kueste" --output "$Arbeit/karte.png")
 Befehl_geojson=("$Render" "${Moment[@]}" --output "$Arbeit/nacht.geojson")
-Reihe=(leer png geojson)
+Befehl_genau=("$Render" "${Moment[@]}" --model precise --twilight --moon
+    --output "$Arbeit/genau.geojson")
+Reihe=(leer png geojson genau)
 
 source "$(dirname "${BASH_SOURCE[0]}")/prozesse_messen.sh"
 Vergleichen
-for Datei in "$Arbeit"/karte.png "$Arbeit"/nacht.geojson; do
+for Datei in "$Arbeit"/karte.png "$Arbeit"/nacht.geojson "$Arbeit"/genau.geojson; do
     echo "output $(basename "$Datei"): $(stat -c %s "$Datei") bytes, $(gzip -9 -c "$Datei" | wc -c) gzipped"
 done

@@ -32,15 +32,18 @@ Moment=(--day 21 --month 6 --hour 12 --minute 0 --year 2026 --coast "$Kueste")
 declare -A Name=(
     [leer]="/bin/true, a process that does nothing"
     [karte]="umbrix-render 1036x633 PNG"
+    [genau]="umbrix-render 1036x633 PNG, precise+twilight+moon"
     [uhd]="umbrix-render 3840x2160 at scale 2 PNG"
     [xplanet]="xplanet 1036x633 PNG, rectangular"
 )
 Befehl_leer=(/bin/true)
 Befehl_karte=("$Render" --size 1036x633 "${Moment[@]}" --output "$Arbeit/karte.png")
+Befehl_genau=("$Render" --size 1036x633 --time 2026-06-21T10:00Z --model precise --twilight --moon
+    --coast "$Kueste" --output "$Arbeit/genau.png")
 Befehl_uhd=("$Render" --size 3840x2160 --scale 2 "${Moment[@]}" --output "$Arbeit/uhd.png")
 Befehl_xplanet=(xplanet -projection rectangular -geometry 1036x633 -num_times 1
     -date 20260621.100000 -output "$Arbeit/xplanet.png")
-Reihe=(leer karte uhd)
+Reihe=(leer karte genau uhd)
 [ "$MitXplanet" -eq 0 ] || Reihe+=(xplanet)
 
 source "$(dirname "${BASH_SOURCE[0]}")/prozesse_messen.sh"

@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace umbrix {
@@ -55,6 +57,90 @@ TEST(GeoJson, NurEndlicheZahlen) {
         Nachtgebiet G = Gebiet(1);
         G.Sonne.Zeitgleichung = Wert;
         EXPECT_THROW(GeoJsonText(G, true), Fehler);
+    }
+}
+
+// The classic collection names its model; the night carries its altitude.
+TEST(GeoJson, KlassischNenntModell) {
+    const Json J = Json::parse(GeoJsonText(Gebiet(1), true));
+    EXPECT_EQ(J.at("umbrix").at("model"), "classic");
+    EXPECT_EQ(J.at("umbrix").at("dut1").get<double>(), 0);
+    EXPECT_EQ(J.at("features").at(0).at("properties").at("sunAltitude").get<double>(), 0);
+}
+
+// A precise region made by hand: one night Polygon, a twilight cut in two (a
+// MultiPolygon), an edge in two pieces, and the Moon.
+GenauesGebiet GenauesBeispiel() {
+    const Ring Dreieck{{0, 0}, {10, 0}, {0, 10}, {0, 0}};
+    const Ring Anderes{{-180, 0}, {-170, 0}, {-180, 10}, {-180, 0}};
+    using namespace std::chrono;
+    return {{sys_days{year{2026} / 6 / 21} + hours{10}, 7.125},
+            -0.25,
+            {12.5, -23},
+            {{-0.833, std::nullopt, {Dreieck}}, {-6, "civil", {Dreieck, Anderes}}},
+            {{{0, 0}, {1, 1}}, {{2, 2}, {3, 3}}},
+            Mondstand{{-45, 5}, 0.5, true}};
+}
+
+TEST(GeoJson, GenauMitDaemmerungUndMond) {
+    const Json J = Json::parse(GeoJsonText(GenauesBeispiel(), true));
+    const Json& Umbrix = J.at("umbrix");
+    EXPECT_EQ(Umbrix.at("model"), "precise");
+    EXPECT_EQ(Umbrix.at("dut1").get<double>(), -0.25);
+    EXPECT_EQ(Umbrix.at("declination").get<double>(), -23);
+    EXPECT_EQ(Umbrix.at("moment"), "2026-06-21T10:00:07.125Z");
+
+    struct Fall {
+        const char* Art;
+        const char* Geometrie;
+        std::optional<double> Hoehe;
+    };
+    const Fall Faelle[] = {
+        {"night", "Polygon", -0.833},  {"twilight", "MultiPolygon", -6},
+        {"terminator", "MultiLineString", -0.833}, {"subsolarPoint", "Point", std::nullopt},
+        {"sublunarPoint", "Point", std::nullopt},
+    };
+    const Json& Merkmale = J.at("features");
+    ASSERT_EQ(Merkmale.size(), std::size(Faelle));
+    for (std::size_t i = 0; i < std::size(Faelle); ++i) {
+        SCOPED_TRACE(Faelle[i].Art);
+        const Json& M = Merkmale.at(i);
+        EXPECT_EQ(M.at("properties").at("kind"), Faelle[i].Art);
+        EXPECT_EQ(M.at("geometry").at("type"), Faelle[i].Geometrie);
+        EXPECT_EQ(M.at("properties").at("moment"), Umbrix.at("moment"));
+        if (Faelle[i].Hoehe) {
+            EXPECT_EQ(M.at("properties").at("sunAltitude").get<double>(), *Faelle[i].Hoehe);
+        } else {
+            EXPECT_FALSE(M.at("properties").contains("sunAltitude"));
+        }
+    }
+    EXPECT_FALSE(Merkmale.at(0).at("properties").contains("twilight"));
+    EXPECT_EQ(Merkmale.at(1).at("properties").at("twilight"), "civil");
+    EXPECT_EQ(Merkmale.at(1).at("geometry").at("coordinates").size(), 2U);
+    EXPECT_EQ(Merkmale.at(0).at("geometry").at("coordinates").at(0).size(), 4U);
+    EXPECT_EQ(Merkmale.at(3).at("geometry").at("coordinates"), Json::parse("[12.5,-23.0]"));
+    const Json& Mond = Merkmale.at(4).at("properties");
+    EXPECT_EQ(Mond.at("illuminatedFraction").get<double>(), 0.5);
+    EXPECT_EQ(Mond.at("waxing"), true);
+
+    // Without the sun's point and the Moon only the regions and the edge stay.
+    GenauesGebiet Ohne = GenauesBeispiel();
+    Ohne.Mond.reset();
+    EXPECT_EQ(Json::parse(GeoJsonText(Ohne, false)).at("features").size(), 3U);
+}
+
+// The moment's text is cut, not rounded, to the millisecond; a leap second
+// reads 60.
+TEST(GeoJson, GenauerMomentZurMillisekunde) {
+    struct Fall {
+        double Sekunden;
+        const char* Text;
+    };
+    for (const Fall& f : {Fall{0, "2026-06-21T10:00:00.000Z"}, {59.9999, "2026-06-21T10:00:59.999Z"},
+                          {60.5, "2026-06-21T10:00:60.500Z"}, {0.001, "2026-06-21T10:00:00.001Z"}}) {
+        GenauesGebiet G = GenauesBeispiel();
+        G.Moment.Sekunden = f.Sekunden;
+        EXPECT_EQ(Json::parse(GeoJsonText(G, false)).at("umbrix").at("moment"), f.Text);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "map/kueste.h"
 #include "map/nachtgebiet.h"
 #include "notation/zitat.h"
+#include "sky/himmel.h"
 #include "sky/mez.h"
 #include "sky/sonne.h"
 #include "sky/zeitpunkt.h"
@@ -115,14 +116,15 @@ Lauf Starten(const QStringList& Argumente, const Start& S = {}) {
             P.readAllStandardError().toStdString(), P.readAllStandardOutput().toStdString()};
 }
 
-Bitmap Erwartet(int32_t W, int32_t H, const Bildvorgabe& V, bool GradNetz) {
+Bitmap Erwartet(int32_t W, int32_t H, const Feldmoment& V, bool GradNetz, bool SonnenOrt = true) {
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
     std::optional<Basiskarte> Karte;
     Bild Frame;
-    return BildZeichnen(Karte, Frame, {W, H, 1, GradNetz, V},
-                        GezeichneteKueste(Kueste, KuestenAnzahl));
+    return BildZeichnen(Karte, Frame,
+                        {.Breite = W, .Hoehe = H, .GradNetz = GradNetz, .SonnenOrt = SonnenOrt},
+                        KlassischeGeometrie(V), GezeichneteKueste(Kueste, KuestenAnzahl));
 }
 
 std::string Dateiinhalt(const QString& Pfad) {
@@ -165,8 +167,9 @@ TEST(Render, BildWieImFenster) {
         const char* Name;
         QStringList Argumente;
         int32_t W, H;
-        Bildvorgabe V;
+        Feldmoment V;
         bool GradNetz;
+        bool SonnenOrt = true;
     };
     const Fall Faelle[] = {
         {"window size, PNG",
@@ -174,28 +177,29 @@ TEST(Render, BildWieImFenster) {
           "--year", "2026", "--output", "bild.png"},
          1036,
          633,
-         {21, 6, 14, 0, 2026, true, true},
+         {21, 6, 14, 0, 2026, true},
          true},
         {"field texts, options, PPM",
          {"--size=181x90", "--day= 7", "--month", "$C", "--hour", "x10", "--minute", "12 ",
           "--year", "2024", "--no-dst", "--no-sun", "--no-grid", "--output", "bild.ppm"},
          181,
          90,
-         {7, 12, 16, 0, 2024, false, false},
+         {7, 12, 16, 0, 2024, false},
+         false,
          false},
         {"odd small size, BMP",
          {"--size", "7x3", "--day", "1", "--month", "7", "--hour", "0", "--minute", "30", "--year",
           "2026", "--output", "klein.bmp"},
          7,
          3,
-         {1, 7, 0, 30, 2026, true, true},
+         {1, 7, 0, 30, 2026, true},
          true},
         {"suffix in capitals, PNG",
          {"--size", "301x151", "--day", "1", "--month", "1", "--hour", "9", "--minute", "15",
           "--year", "2025", "--output", "GROSS.Png"},
          301,
          151,
-         {1, 1, 9, 15, 2025, true, true},
+         {1, 1, 9, 15, 2025, true},
          true},
     };
     for (const Fall& f : Faelle) {
@@ -211,7 +215,7 @@ TEST(Render, BildWieImFenster) {
         EXPECT_EQ(L.Fehlerausgabe, "");
         EXPECT_EQ(L.Ausgabe, "");
 
-        const Bitmap Bild = Erwartet(f.W, f.H, f.V, f.GradNetz);
+        const Bitmap Bild = Erwartet(f.W, f.H, f.V, f.GradNetz, f.SonnenOrt);
         const QImage Gelesen(Datei);
         ASSERT_EQ(Gelesen.width(), f.W);
         ASSERT_EQ(Gelesen.height(), f.H);
@@ -239,14 +243,13 @@ TEST(Render, OhneFelderMitteleuropaeischeZeit) {
     constexpr int32_t H = 160;
     const auto Vorgabe = [] {
         const Wanduhrzeit Z = MitteleuropaeischeZeit(std::chrono::system_clock::now());
-        return Bildvorgabe{Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr),
-                           true,  true};
+        return Feldmoment{Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), true};
     };
     for (const char* Zone : {"UTC", "America/New_York", "Asia/Tokyo"}) {
         SCOPED_TRACE(Zone);
         QTemporaryDir Ordner;
         const QString Datei = Ordner.filePath("jetzt.ppm");
-        const Bildvorgabe Vorher = Vorgabe();
+        const Feldmoment Vorher = Vorgabe();
         const Lauf L = Starten({"--size", "360x160", "--coast", Kuestendatei, "--output", Datei},
                                MitZeitzone(Zone));
         ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
@@ -361,6 +364,8 @@ TEST(Render, Aufruffehler) {
          "option --no-grid does not apply to GeoJSON output"},
         {"GeoJSON with --coast", Geo("a.geojson") + QStringList{"--coast", Kuestendatei},
          "option --coast does not apply to GeoJSON output"},
+        {"--twilight without the precise model", Geo("a.geojson") + QStringList{"--twilight"},
+         "option --twilight needs --model precise"},
         {"--time with --day", Zeit("now") + QStringList{"--day", "3"},
          "option --time cannot be combined with --day"},
         {"--time with --month", Zeit("now") + QStringList{"--month=3"},
@@ -649,9 +654,9 @@ constexpr double Abtastschritt = 0.25;   // the most the boundary's samples may 
 
 // The sun model for the moment a GeoJSON file names: its Central European
 // standard time, the summer-time correction off.
-Bildvorgabe VorgabeZumMoment(Zeitpunkt Utc, bool SonnenOrt = true) {
+Feldmoment VorgabeZumMoment(Zeitpunkt Utc) {
     const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc);
-    return {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false, SonnenOrt};
+    return {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false};
 }
 
 bool NachtImNorden(const Sonnenstand& S) {
@@ -859,7 +864,7 @@ TEST(Render, GeoJsonNachRfc7946) {
             EXPECT_NEAR(J.at("umbrix").at("declination").get<double>(), f.Deklination,
                         Deklinationsspanne);
         }
-        GeoJsonPruefen(J, VorgabeSonnenstand(VorgabeZumMoment(Utc)), Moment, f.MitSonnenort);
+        GeoJsonPruefen(J, KlassischeGeometrie(VorgabeZumMoment(Utc)).Stand, Moment, f.MitSonnenort);
 
         if (f.Moment != nullptr) {
             const Lauf Nochmal =
@@ -924,9 +929,11 @@ TEST(Render, GeoJsonDecktSichMitDemBild) {
         });
         EXPECT_TRUE(Grenzteil == std::vector<Json>(Linie.begin(), Linie.end()));
 
-        const Bildvorgabe V = VorgabeZumMoment(ZeitpunktLesen(f.Moment), false);
+        const Feldmoment V = VorgabeZumMoment(ZeitpunktLesen(f.Moment));
         Bild Frame;
-        const Bitmap& B = BildZeichnen(Frame, {W, H, 1, false, V}, {});
+        const Bitmap& B =
+            BildZeichnen(Frame, {.Breite = W, .Hoehe = H, .GradNetz = false, .SonnenOrt = false},
+                         KlassischeGeometrie(V), {});
         const auto IstSchwarz = [&](int32_t x, int32_t y) {
             return x >= 0 && x < W && y >= 0 && y < H && PixelLesen(B, x, y) == Schwarz;
         };
@@ -1050,7 +1057,7 @@ TEST(Render, GeoJsonDecktSichMitDemBild) {
         }
         EXPECT_EQ(FalschSchattiert, 0)
             << "pixels shaded unlike the polygon, the first at " << ErstesFalsches;
-        std::cout << f.Moment << ": declination " << VorgabeSonnenstand(V).SonnenBreite
+        std::cout << f.Moment << ": declination " << KlassischeGeometrie(V).Stand.SonnenBreite
                   << "; edge's pixel to the nearest black one in its column " << InSpalte.Wert
                   << " px; black pixel to the edge " << SchwarzZurKante.Wert
                   << " px; edge to a black pixel " << KanteZuSchwarz.Wert << " px\n";
@@ -1152,6 +1159,110 @@ TEST(Render, GeoJsonAufEinTerminal) {
     EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
     EXPECT_TRUE(Gelesen.starts_with("{\"type\":\"FeatureCollection\"")) << Gelesen.substr(0, 40);
     EXPECT_NE(Gelesen.find("]}"), std::string::npos) << "not all of it arrived";
+}
+
+// The precise model as the program runs it: the image is the frame of the
+// Sun (and Moon) that sky/himmel computes for the moment, to its fraction of a
+// second and with its DUT1, and the GeoJSON's night lies on the same Sun's
+// circle at -0.833 degrees.
+TEST(Render, GenauWieDerHimmel) {
+    struct Fall {
+        const char* Moment;
+        double Dut1;
+    };
+    constexpr int32_t W = 360;
+    constexpr int32_t H = 160;
+    constexpr double Bogensekunde = 1.0 / 3600;
+    constexpr double Hoehentoleranz = 5 * Bogensekunde; // degrees
+    const Fall Faelle[] = {{"2026-12-13T03:00:00Z", 0},
+                           {"2026-06-21T12:00:30.5+02:00", 0.4},
+                           {"2026-03-20T14:46:00Z", -0.9}};
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Moment);
+        QTemporaryDir Ordner;
+        const QString Dut1 = QString::number(f.Dut1);
+        const Lauf Bild_ = Starten({"-s", "360x160", "-t", f.Moment, "--model", "precise",
+                                    "--dut1", Dut1, "--twilight", "--moon", "--coast",
+                                    Kuestendatei, "-o", Ordner.filePath("a.ppm")});
+        ASSERT_EQ(Bild_.Status, 0) << Bild_.Fehlerausgabe;
+        const Augenblick Utc = AugenblickLesen(f.Moment);
+        const Erdort Sonne = GenauerSonnenort(Utc, f.Dut1);
+        std::vector<KuestenPunkt> Kueste;
+        int32_t KuestenAnzahl = 0;
+        KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
+        Bild Frame;
+        const Bitmap& Soll = BildZeichnen(
+            Frame,
+            {.Breite = W, .Hoehe = H, .Daemmerung = true,
+             .Mondort = GenauerMondstand(Utc, f.Dut1).Mondort},
+            GenaueGeometrie(Sonne), GezeichneteKueste(Kueste, KuestenAnzahl));
+        EXPECT_EQ(Farbwerte(QImage(Ordner.filePath("a.ppm"))), Farbwerte(Soll));
+
+        const QString Datei = Ordner.filePath("a.geojson");
+        const Lauf Geo = Starten({"-t", f.Moment, "--model", "precise", "--dut1", Dut1, "-o", Datei});
+        ASSERT_EQ(Geo.Status, 0) << Geo.Fehlerausgabe;
+        const Json J = Json::parse(Dateiinhalt(Datei));
+        EXPECT_EQ(J.at("umbrix").at("dut1").get<double>(), f.Dut1);
+        const Json& Nacht = J.at("features").at(0);
+        ASSERT_EQ(Nacht.at("properties").at("kind"), "night");
+        const Json& Flaechen = Nacht.at("geometry").at("type") == "Polygon"
+                                   ? Json::array({Nacht.at("geometry").at("coordinates")})
+                                   : Nacht.at("geometry").at("coordinates");
+        // The altitude of the Sun at a place, degrees, straight from the
+        // subsolar point.
+        const auto Hoehe = [&](double Laenge, double Breite) {
+            constexpr long double Grad = 0.017453292519943295769L;
+            const long double s = sinl(Breite * Grad) * sinl(Sonne.Breite * Grad) +
+                                  cosl(Breite * Grad) * cosl(Sonne.Breite * Grad) *
+                                      cosl((Laenge - Sonne.Laenge) * Grad);
+            return static_cast<double>(asinl(std::clamp(s, -1.0L, 1.0L)) / Grad);
+        };
+        std::size_t AmKreis = 0;
+        for (const Json& Flaeche : Flaechen) {
+            for (const Json& P : Flaeche.at(0)) {
+                const double Laenge = P[0].get<double>();
+                const double Breite = P[1].get<double>();
+                // Six decimals of a degree, 0.0000005 at most each way.
+                if (std::abs(Breite) < 90 && std::abs(Laenge) < 180) {
+                    EXPECT_NEAR(Hoehe(Laenge, Breite), Horizonthoehe, Hoehentoleranz + 1e-6)
+                        << Laenge << " " << Breite;
+                    ++AmKreis;
+                }
+            }
+        }
+        EXPECT_GT(AmKreis, 100U);
+    }
+}
+
+// The precise model takes the years 1900 to 2100 in UTC, whichever way the
+// moment is given; others are a command line it cannot use.
+TEST(Render, GenauNurIn1900Bis2100) {
+    struct Fall {
+        QStringList Argumente;
+        int Status;
+    };
+    const Fall Faelle[] = {
+        {{"-t", "1899-12-31T23:59:59Z"}, 2},
+        {{"-t", "1900-01-01T00:00Z"}, 0},
+        {{"-t", "2100-12-31T23:59:59.999Z"}, 0},
+        {{"-t", "2101-01-01T00:30+01:00"}, 0},
+        {{"-t", "2101-01-01T00:00Z"}, 2},
+        {{"--day", "1", "--month", "1", "--hour", "0", "--minute", "30", "--year", "1900"}, 2},
+        {{"--day", "1", "--month", "6", "--hour", "12", "--minute", "0", "--year", "2200"}, 2},
+        {{"-t", "now"}, 0},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Argumente.join(' ').toStdString());
+        QTemporaryDir Ordner;
+        const Lauf L = Starten(f.Argumente + QStringList{"--model", "precise", "-o",
+                                                         Ordner.filePath("a.geojson")});
+        EXPECT_EQ(L.Status, f.Status) << L.Fehlerausgabe;
+        if (f.Status == 2) {
+            EXPECT_EQ(L.Fehlerausgabe, "umbrix-render: --model precise takes moments in the years "
+                                       "1900 to 2100 (UTC)\nTry 'umbrix-render --help'.\n");
+            EXPECT_TRUE(Bestand(Ordner.path()).empty());
+        }
+    }
 }
 
 TEST(Render, HilfeUndVersion) {

@@ -42,13 +42,14 @@ Wert() { sed -n "s/^$1=//p" "$Dienst"; }
 
 # The service's command line as systemd builds it: the defaults of
 # Environment=, then the user's file of EnvironmentFile= (%E: the
-# configuration folder), each ${NAME} one argument, %C the cache folder.
+# configuration folder), each ${NAME} one argument, each $NAME the words of
+# its value, %C the cache folder.
 Konfiguration="$Arbeit/config" Zwischenspeicher="$Arbeit/cache"
 mkdir -p "$Konfiguration/umbrix" "$Zwischenspeicher/umbrix"
 Bild="$Zwischenspeicher/umbrix/wallpaper.png"
 Ausfuehren() {
     local -A Umgebung=()
-    local Paar Zeile Wort
+    local Paar Zeile Wort Woerter
     for Paar in $(Wert Environment); do Umgebung["${Paar%%=*}"]="${Paar#*=}"; done
     local Datei
     Datei="$(Wert EnvironmentFile)"
@@ -66,6 +67,9 @@ Ausfuehren() {
             Befehl+=("$Arbeit/wurzel$Wort") # the program, as installed here
         elif [[ "$Wort" =~ ^\$\{([A-Za-z_][A-Za-z0-9_]*)\}$ ]]; then
             Befehl+=("${Umgebung[${BASH_REMATCH[1]}]-}")
+        elif [[ "$Wort" =~ ^\$([A-Za-z_][A-Za-z0-9_]*)$ ]]; then
+            read -r -a Woerter <<< "${Umgebung[${BASH_REMATCH[1]}]-}"
+            Befehl+=("${Woerter[@]}")
         else
             Befehl+=("${Wort//%C/$Zwischenspeicher}")
         fi
@@ -84,6 +88,11 @@ Ausfuehren
 printf 'UMBRIX_SIZE=640x360\nUMBRIX_SCALE=2\n' > "$Konfiguration/umbrix/wallpaper.conf"
 Ausfuehren
 [ "$(Groesse "$Bild")" = 640x360 ] || { echo "configured wallpaper is $(Groesse "$Bild")"; exit 1; }
+# The precise model with its twilight and the Moon.
+printf 'UMBRIX_SIZE=320x160\nUMBRIX_MODEL=precise\nUMBRIX_SKY=--twilight --moon\n' \
+    > "$Konfiguration/umbrix/wallpaper.conf"
+Ausfuehren
+[ "$(Groesse "$Bild")" = 320x160 ] || { echo "precise wallpaper is $(Groesse "$Bild")"; exit 1; }
 cp "$Bild" "$Arbeit/zuletzt.png"
 
 Schlecht=(
@@ -92,6 +101,8 @@ Schlecht=(
     "UMBRIX_SIZE=99999x99999|umbrix-render: invalid size '99999x99999' (expected WxH, 1 to 16384 each)"
     "UMBRIX_SCALE=5|umbrix-render: invalid value '5' for --scale (expected a decimal number from 1 to 4)"
     "UMBRIX_SCALE=1,5|umbrix-render: invalid value '1,5' for --scale (expected a decimal number from 1 to 4)"
+    "UMBRIX_MODEL=genau|umbrix-render: invalid model 'genau' for --model (expected classic or precise)"
+    "UMBRIX_SKY=--twilight|umbrix-render: option --twilight needs --model precise"
     "UMBRIX_SIZE=640x360 --output $Arbeit/anderswo.png|umbrix-render: invalid size '640x360 --output $Arbeit/anderswo.png' (expected WxH, 1 to 16384 each)"
 )
 for Fall in "${Schlecht[@]}"; do

@@ -5,9 +5,11 @@
 
 #include "sky/fehler.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -66,6 +68,23 @@ void Positionen(std::string& Text, std::span<const Erdort> Orte) {
     Text += ']';
 }
 
+void Ringe(std::string& Text, std::span<const Ring> Flaeche, bool Vielfach) {
+    if (Vielfach) {
+        Text += '[';
+    }
+    for (std::size_t i = 0; i < Flaeche.size(); ++i) {
+        if (i > 0) {
+            Text += ',';
+        }
+        Text += '[';
+        Positionen(Text, Flaeche[i]);
+        Text += ']';
+    }
+    if (Vielfach) {
+        Text += ']';
+    }
+}
+
 // The members every feature's properties and the collection's member share.
 void Angaben(std::string& Text, const Nachtgebiet& G) {
     Text += "\"moment\":";
@@ -79,11 +98,12 @@ void Angaben(std::string& Text, const Nachtgebiet& G) {
 }
 
 void Merkmal(std::string& Text, const Nachtgebiet& G, std::string_view Art,
-             std::string_view Geometrie) {
+             std::string_view Geometrie, std::string_view Weitere = {}) {
     Text += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
     Text += Art;
     Text += "\",";
     Angaben(Text, G);
+    Text += Weitere;
     Text += "},\"geometry\":{\"type\":\"";
     Text += Geometrie;
     Text += "\",\"coordinates\":";
@@ -96,9 +116,9 @@ std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort) {
     Text.reserve(Grundbytes + (G.Umriss.size() + G.Grenze.size() + 1) * PaarBytes);
     Text += "{\"type\":\"FeatureCollection\",\n\"umbrix\":{";
     Angaben(Text, G);
-    Text += "},\n\"features\":[\n";
+    Text += ",\"model\":\"classic\",\"dut1\":0},\n\"features\":[\n";
 
-    Merkmal(Text, G, "night", "Polygon");
+    Merkmal(Text, G, "night", "Polygon", ",\"sunAltitude\":0");
     Text += '[';
     Positionen(Text, G.Umriss);
     Text += "]}},\n";
@@ -111,6 +131,146 @@ std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort) {
         Text += ",\n";
         Merkmal(Text, G, "subsolarPoint", "Point");
         Position(Text, G.Sonnenort);
+        Text += "}}";
+    }
+    Text += "\n]}\n";
+    return Text;
+}
+
+namespace {
+
+// Milliseconds in a second: the precise model's moment is written to them.
+constexpr int64_t Millisekunden = 1000;
+constexpr int32_t SekundenStellen = 2;
+constexpr int32_t BruchStellen = 3;
+
+// Wert, at least Stellen digits with leading zeros.
+void Ziffern(std::string& Text, int64_t Wert, int32_t Stellen) {
+    std::array<char, 24> Puffer{};
+    const auto Ende = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Wert).ptr;
+    const auto Laenge = static_cast<int32_t>(Ende - Puffer.data());
+    for (int32_t i = Laenge; i < Stellen; ++i) {
+        Text += '0';
+    }
+    Text.append(Puffer.data(), Ende);
+}
+
+// "YYYY-MM-DDThh:mm:ss.fffZ", the fraction cut to milliseconds; a leap
+// second reads 60.
+std::string AugenblickText(const Augenblick& U) {
+    std::string Text = ZeitpunktText(U.Minute);
+    Text.resize(Text.size() - std::string_view("00Z").size());
+    const auto Tausendstel =
+        static_cast<int64_t>(std::floor(U.Sekunden * static_cast<double>(Millisekunden)));
+    Ziffern(Text, Tausendstel / Millisekunden, SekundenStellen);
+    Text += '.';
+    Ziffern(Text, Tausendstel % Millisekunden, BruchStellen);
+    Text += 'Z';
+    return Text;
+}
+
+void GenaueAngaben(std::string& Text, const GenauesGebiet& G) {
+    Text += "\"moment\":\"";
+    Text += AugenblickText(G.Moment);
+    Text += "\",\"declination\":";
+    Kurz(Text, G.Sonnenort.Breite);
+}
+
+void GenauesMerkmal(std::string& Text, const GenauesGebiet& G, std::string_view Art,
+                    std::string_view Geometrie, const std::function<void()>& Weitere) {
+    Text += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
+    Text += Art;
+    Text += "\",";
+    GenaueAngaben(Text, G);
+    Weitere();
+    Text += "},\"geometry\":{\"type\":\"";
+    Text += Geometrie;
+    Text += "\",\"coordinates\":";
+}
+
+} // namespace
+
+std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort) {
+    std::size_t Paare = 1;
+    for (const Schattengebiet& S : G.Schatten) {
+        for (const Ring& R : S.Flaeche) {
+            Paare += R.size();
+        }
+    }
+    for (const auto& Linie : G.Grenze) {
+        Paare += Linie.size();
+    }
+    std::string Text;
+    Text.reserve(Grundbytes * (G.Schatten.size() + 3) + Paare * PaarBytes);
+    Text += "{\"type\":\"FeatureCollection\",\n\"umbrix\":{";
+    GenaueAngaben(Text, G);
+    Text += ",\"model\":\"precise\",\"dut1\":";
+    Kurz(Text, G.Dut1);
+    Text += "},\n\"features\":[\n";
+
+    const auto Hoehe = [&](double h) {
+        return [&Text, h] {
+            Text += ",\"sunAltitude\":";
+            Kurz(Text, h);
+        };
+    };
+    bool Erstes = true;
+    const auto Trennen = [&] {
+        if (!Erstes) {
+            Text += ",\n";
+        }
+        Erstes = false;
+    };
+    for (const Schattengebiet& S : G.Schatten) {
+        Trennen();
+        const bool Vielfach = S.Flaeche.size() != 1;
+        const auto Weitere = [&] {
+            if (S.Daemmerung) {
+                Text += ",\"twilight\":\"";
+                Text += *S.Daemmerung;
+                Text += '"';
+            }
+            Hoehe(S.Hoehe)();
+        };
+        GenauesMerkmal(Text, G, S.Daemmerung ? "twilight" : "night",
+                       Vielfach ? "MultiPolygon" : "Polygon", Weitere);
+        Ringe(Text, S.Flaeche, Vielfach);
+        Text += "}}";
+    }
+
+    Trennen();
+    const bool Vielfach = G.Grenze.size() != 1;
+    GenauesMerkmal(Text, G, "terminator", Vielfach ? "MultiLineString" : "LineString",
+                   Hoehe(G.Schatten.empty() ? 0 : G.Schatten.front().Hoehe));
+    if (Vielfach) {
+        Text += '[';
+    }
+    for (std::size_t i = 0; i < G.Grenze.size(); ++i) {
+        if (i > 0) {
+            Text += ',';
+        }
+        Positionen(Text, G.Grenze[i]);
+    }
+    if (Vielfach) {
+        Text += ']';
+    }
+    Text += "}}";
+
+    if (MitSonnenort) {
+        Trennen();
+        GenauesMerkmal(Text, G, "subsolarPoint", "Point", [] {});
+        Position(Text, G.Sonnenort);
+        Text += "}}";
+    }
+    if (G.Mond) {
+        Trennen();
+        GenauesMerkmal(Text, G, "sublunarPoint", "Point", [&] {
+            Text += ",\"illuminatedFraction\":";
+            Kurz(Text, G.Mond->Beleuchtet);
+            Text += ",\"waxing\":";
+            Text += G.Mond->Zunehmend ? "true" : "false";
+        });
+        Position(Text, G.Mond->Mondort);
         Text += "}}";
     }
     Text += "\n]}\n";

@@ -3,9 +3,14 @@
 
 #pragma once
 
+#include "map/kappe.h"
 #include "map/nachtgebiet.h"
+#include "sky/himmel.h"
+#include "sky/zeitpunkt.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 // The night region as GeoJSON (RFC 7946) text.
 namespace umbrix {
@@ -22,7 +27,37 @@ inline constexpr int32_t Koordinatenstellen = 6;
 // Coordinates carry Koordinatenstellen decimals, the other numbers the
 // shortest text that reads back as the same double; nothing depends on the
 // locale, and the same region always gives the same text. Throws Fehler for a
-// number that is not finite, which JSON cannot hold.
+// number that is not finite, which JSON cannot hold. The collection's member
+// "umbrix" also names the model, "classic", and "dut1", 0; the night's
+// properties carry its "sunAltitude", 0.
 std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort);
+
+// One region of the precise model: where the Sun stands lower than Hoehe.
+struct Schattengebiet {
+    double Hoehe;                 // degrees
+    std::optional<const char*> Daemmerung; // "civil", "nautical", "astronomical"; empty: the night
+    std::vector<Ring> Flaeche;    // its polygons
+};
+
+// What the precise model's GeoJSON holds.
+struct GenauesGebiet {
+    Augenblick Moment; // UTC
+    double Dut1;       // UT1 - UTC, seconds
+    Erdort Sonnenort;  // degrees
+    // The night first, then the twilights from the lightest down.
+    std::vector<Schattengebiet> Schatten;
+    std::vector<std::vector<Erdort>> Grenze; // the night's edge
+    std::optional<Mondstand> Mond;
+};
+
+// A FeatureCollection of the regions of G (kind "night", and "twilight" with
+// a member "twilight"), each a Polygon or, when cut, a MultiPolygon with its
+// "sunAltitude"; the night's edge (kind "terminator", a LineString or a
+// MultiLineString); the subsolar point when MitSonnenort holds; and the
+// sublunar point (kind "sublunarPoint", with "illuminatedFraction" and
+// "waxing") when G has the Moon. The collection's member "umbrix" holds the
+// moment in UTC to the millisecond, the declination, the model, "precise",
+// and "dut1". Numbers are written as for the classic model.
+std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort);
 
 } // namespace umbrix

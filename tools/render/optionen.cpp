@@ -5,6 +5,7 @@
 
 #include "notation/zitat.h"
 #include "sky/fehler.h"
+#include "sky/himmel.h"
 
 #include <algorithm>
 #include <array>
@@ -16,7 +17,7 @@ namespace umbrix {
 
 const char* const Hilfetext =
     R"(Usage: umbrix-render --size WxH --output FILE [options]
-       umbrix-render --output FILE.geojson [--time MOMENT] [--no-sun]
+       umbrix-render --output FILE.geojson [--time MOMENT] [--no-sun] [options]
        umbrix-render --help | --version
 
 Renders the day-and-night world map for one moment into an image file, the
@@ -24,37 +25,55 @@ frame the Umbrix window shows for the same fields and options, or writes the
 night region, the day-night boundary and the subsolar point of that moment
 as GeoJSON for a web map.
 
-  --size WxH       image size in pixels, 1 to 16384 each (the window's map
-                   area is 1036x633)
-  --output FILE    output file; its suffix, in any case, picks the format:
-                   .png (palette PNG), .ppm (binary PPM), .bmp (24-bit BMP)
-                   or .geojson (GeoJSON, RFC 7946); - writes to standard
-                   output, a PNG unless --format says otherwise. An existing
-                   FILE is replaced only once the new file is complete.
-  --format F       png, ppm, bmp or geojson: the format for standard output
-                   or for a FILE whose suffix names none; it must agree with
-                   a suffix that does
-  --scale R        device pixels per pixel of the window's layout, a decimal
-                   number from 1 to 4 (default 1)
-  --time MOMENT    the moment to show, in place of the fields below: now, or
-                   an ISO 8601 date and time with Z or an offset from UTC,
-                   YYYY-MM-DDThh:mm[:ss](Z|+hh:mm|-hh:mm), years 0001 to
-                   9999, e.g. 2026-06-21T10:00Z or 2026-06-21T12:00+02:00;
-                   seconds are ignored
-  --day TEXT       day of the month     \  field texts as typed into the
-  --month TEXT     month                 | window (e.g. 7, +7, $1F); text
-  --hour TEXT      hour, Central Europe  | that is not a number counts as 0.
-  --minute TEXT    minute               /  Unset: Central European time now.
-  --year Y         year of the date, 0 to 65535 (default: the current year
-                   in Central Europe)
-  --no-dst         do not take summer time into account
-  --no-sun         leave out the sun marker (in GeoJSON: the subsolar point)
-  --no-grid        leave out the graticule
-  --coast FILE     coastline file (default: erde2.000 in the current folder,
-                   else the installed one in ../share/umbrix/ from the
-                   program's folder)
-  --help           show this text
-  --version        show the version
+  -s, --size WxH       image size in pixels, 1 to 16384 each (the window's
+                       map area is 1036x633)
+  -o, --output FILE    output file; its suffix, in any case, picks the
+                       format: .png (palette PNG), .ppm (binary PPM), .bmp
+                       (24-bit BMP) or .geojson (GeoJSON, RFC 7946); - writes
+                       to standard output, a PNG unless --format says
+                       otherwise. An existing FILE is replaced only once the
+                       new file is complete.
+      --format F       png, ppm, bmp or geojson: the format for standard
+                       output or for a FILE whose suffix names none; it must
+                       agree with a suffix that does
+      --scale R        device pixels per pixel of the window's layout, a
+                       decimal number from 1 to 4 (default 1)
+  -t, --time MOMENT    the moment to show, in place of the fields below: now,
+                       or an ISO 8601 date and time with Z or an offset from
+                       UTC, YYYY-MM-DDThh:mm[:ss[.fff]](Z|+hh:mm|-hh:mm),
+                       years 0001 to 9999, e.g. 2026-06-21T10:00Z or
+                       2026-06-21T12:00+02:00; the classic model ignores the
+                       seconds
+      --day TEXT       day of the month     \  field texts as typed into the
+      --month TEXT     month                 | window (e.g. 7, +7, $1F); text
+      --hour TEXT      hour, Central Europe  | that is not a number counts as
+      --minute TEXT    minute               /  0. Unset: Central European
+                                               time now.
+      --year Y         year of the date, 0 to 65535 (default: the current
+                       year in Central Europe)
+      --no-dst         do not take summer time into account
+      --model M        the sun model: classic (default), the window's, or
+                       precise, the apparent Sun (and Moon) from ERFA to the
+                       second, with refraction
+      --dut1 S         UT1 - UTC in seconds for the precise model, a decimal
+                       number from -0.9 to 0.9 (default 0)
+      --no-sun         leave out the sun marker (in GeoJSON: the subsolar
+                       point)
+      --twilight       also show civil, nautical and astronomical twilight
+                       as three more bands, in images and GeoJSON; needs
+                       --model precise
+      --moon           mark the sublunar point (in GeoJSON: a Point); needs
+                       --model precise
+      --no-grid        leave out the graticule
+      --coast FILE     coastline file (default: erde2.000 in the current
+                       folder, else the installed one in ../share/umbrix/
+                       from the program's folder)
+  -h, --help           show this text
+  -V, --version        show the version
+
+A short option takes its value as the next argument or attached (-oFILE);
+short switches may be grouped. A long option takes it as the next argument
+or after = (--size=WxH).
 
 GeoJSON output holds the night region as a Polygon, the day-night boundary
 as a LineString and the subsolar point as a Point, in degrees of longitude
@@ -106,8 +125,8 @@ bool Ziffern(std::string_view Text) {
 }
 
 // Digits, optionally a point and more digits: no sign, exponent, blank or
-// hexadecimal form, so no NaN or infinity either.
-double SkalaLesen(std::string_view Text) {
+// hexadecimal form, so no NaN or infinity either. Empty for any other text.
+std::optional<double> DezimalzahlLesen(std::string_view Text) {
     const std::size_t Punkt = Text.find('.');
     const bool Dezimal =
         Ziffern(Text.substr(0, Punkt)) && (Punkt == Text.npos || Ziffern(Text.substr(Punkt + 1)));
@@ -115,11 +134,50 @@ double SkalaLesen(std::string_view Text) {
     const auto [Ende, Fehler] =
         std::from_chars(Text.data(), Text.data() + Text.size(), Wert, std::chars_format::fixed);
     if (!Dezimal || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
-        !std::isfinite(Wert) || Wert < SkalaMindestens || Wert > SkalaHoechstens) {
+        !std::isfinite(Wert)) {
+        return std::nullopt;
+    }
+    return Wert;
+}
+
+double SkalaLesen(std::string_view Text) {
+    const std::optional<double> Wert = DezimalzahlLesen(Text);
+    if (!Wert || *Wert < SkalaMindestens || *Wert > SkalaHoechstens) {
         throw Aufruffehler("invalid value " + Zitat(Text) +
                            " for --scale (expected a decimal number from 1 to 4)");
     }
-    return Wert;
+    return *Wert;
+}
+
+// A decimal number as --scale takes it, with an optional sign.
+double Dut1Lesen(std::string_view Text) {
+    const bool Negativ = Text.starts_with('-');
+    const std::string_view Betrag = Negativ || Text.starts_with('+') ? Text.substr(1) : Text;
+    const std::optional<double> Wert = DezimalzahlLesen(Betrag);
+    if (!Wert || *Wert > GroessteDut1) {
+        throw Aufruffehler("invalid value " + Zitat(Text) +
+                           " for --dut1 (expected seconds from -0.9 to 0.9)");
+    }
+    return Negativ ? -*Wert : *Wert;
+}
+
+struct Modellwahl {
+    std::string_view Name;
+    Sonnenmodell Modell;
+};
+constexpr std::array Modelle{
+    Modellwahl{"classic", Sonnenmodell::Klassisch},
+    Modellwahl{"precise", Sonnenmodell::Genau},
+};
+
+Sonnenmodell ModellLesen(std::string_view Text) {
+    const auto* Treffer = std::find_if(Modelle.begin(), Modelle.end(),
+                                       [&](const Modellwahl& M) { return M.Name == Text; });
+    if (Treffer == Modelle.end()) {
+        throw Aufruffehler("invalid model " + Zitat(Text) +
+                           " for --model (expected classic or precise)");
+    }
+    return Treffer->Modell;
 }
 
 // What --format names, and what the same name names as a file's suffix.
@@ -154,121 +212,205 @@ const Formatwahl* FormatZurEndung(std::string_view Datei) {
     return FormatNamens(Endung);
 }
 
-Zeitangabe ZeitLesen(std::string_view Text) {
+Zeitangabe ZeitLesen(std::string_view Text, const std::string& Name) {
     if (Text == "now") {
         return {true, {}};
     }
     try {
-        return {false, ZeitpunktLesen(Text)};
+        return {false, AugenblickLesen(Text)};
     } catch (const Fehler& e) {
-        throw Aufruffehler("invalid moment " + Zitat(Text) + " for --time: " + e.what());
+        throw Aufruffehler("invalid moment " + Zitat(Text) + " for " + Name + ": " + e.what());
+    }
+}
+
+constexpr std::size_t Artenzahl = static_cast<std::size_t>(Optionsart::NurGenau) + 1;
+
+} // namespace
+
+struct Lesestand {
+    Renderauftrag Auftrag;
+    std::string Name; // the option being read, as typed: "--time" or "-t"
+    std::optional<std::string> Zeitoption;
+    const Formatwahl* Format = nullptr;
+    // For each Optionsart, the first option given of that kind, as typed.
+    std::array<std::optional<std::string>, Artenzahl> Erste;
+};
+
+namespace {
+
+constexpr std::array Tabelle{
+    Option{"--size", 's', "WxH", Optionsart::NurBild,
+           [](Lesestand& S, std::string_view Wert) {
+               const auto x = Wert.find('x');
+               if (x == Wert.npos) {
+                   Seite("", Wert);
+               }
+               S.Auftrag.Bild.Breite = Seite(Wert.substr(0, x), Wert);
+               S.Auftrag.Bild.Hoehe = Seite(Wert.substr(x + 1), Wert);
+           }},
+    Option{"--output", 'o', "FILE", Optionsart::Frei,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Ausgabe = std::string(Wert); }},
+    Option{"--format", '\0', "F", Optionsart::Frei,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Format = FormatNamens(Wert);
+               if (S.Format == nullptr) {
+                   throw Aufruffehler("invalid format " + Zitat(Wert) +
+                                      " (expected png, ppm, bmp or geojson)");
+               }
+           }},
+    Option{"--scale", '\0', "R", Optionsart::NurBild,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Bild.Skala = SkalaLesen(Wert); }},
+    Option{"--time", 't', "MOMENT", Optionsart::Frei,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Moment.Zeit = ZeitLesen(Wert, S.Name);
+               S.Zeitoption = S.Name;
+           }},
+    Option{"--day", '\0', "TEXT", Optionsart::Feld,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Tag = std::string(Wert); }},
+    Option{"--month", '\0', "TEXT", Optionsart::Feld,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Monat = std::string(Wert); }},
+    Option{
+        "--hour", '\0', "TEXT", Optionsart::Feld,
+        [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Stunde = std::string(Wert); }},
+    Option{
+        "--minute", '\0', "TEXT", Optionsart::Feld,
+        [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Minute = std::string(Wert); }},
+    Option{"--year", '\0', "Y", Optionsart::Feld,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Jahr = JahrLesen(Wert); }},
+    Option{"--no-dst", '\0', "", Optionsart::Feld,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Moment.Sommerzeit = false; }},
+    Option{
+        "--model", '\0', "M", Optionsart::Frei,
+        [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Modell = ModellLesen(Wert); }},
+    Option{"--dut1", '\0', "S", Optionsart::NurGenau,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Dut1 = Dut1Lesen(Wert); }},
+    Option{"--no-sun", '\0', "", Optionsart::Frei,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.SonnenOrt = false; }},
+    Option{"--twilight", '\0', "", Optionsart::NurGenau,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Daemmerung = true; }},
+    Option{"--moon", '\0', "", Optionsart::NurGenau,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Mond = true; }},
+    Option{"--no-grid", '\0', "", Optionsart::NurBild,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.GradNetz = false; }},
+    Option{"--coast", '\0', "FILE", Optionsart::NurBild,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Bild.Kuestendatei = std::string(Wert);
+           }},
+    Option{"--help", 'h', "", Optionsart::Frei,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Hilfe = true; }},
+    Option{"--version", 'V', "", Optionsart::Frei,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Version = true; }},
+};
+
+const Option* LangeOption(std::string_view Name) {
+    const auto* Treffer = std::find_if(Tabelle.begin(), Tabelle.end(),
+                                       [&](const Option& O) { return O.Lang == Name; });
+    return Treffer == Tabelle.end() ? nullptr : Treffer;
+}
+
+const Option* KurzeOption(char Kurz) {
+    const auto* Treffer = std::find_if(Tabelle.begin(), Tabelle.end(), [&](const Option& O) {
+        return O.Kurz != '\0' && O.Kurz == Kurz;
+    });
+    return Treffer == Tabelle.end() ? nullptr : Treffer;
+}
+
+void Anwenden(Lesestand& S, const Option& O, std::string Name, std::string_view Wert) {
+    auto& Erste = S.Erste[static_cast<std::size_t>(O.Art)];
+    if (!Erste) {
+        Erste = Name;
+    }
+    S.Name = std::move(Name);
+    O.Setzen(S, Wert);
+}
+
+// The value of the option Name: the next argument, which i then passes.
+std::string_view NaechstesArgument(std::span<const std::string_view> Argumente, std::size_t& i,
+                                   const std::string& Name) {
+    if (i + 1 >= Argumente.size()) {
+        throw Aufruffehler("option " + Name + " needs a value");
+    }
+    return Argumente[++i];
+}
+
+void LangeLesen(Lesestand& S, std::span<const std::string_view> Argumente, std::size_t& i) {
+    std::string_view Name = Argumente[i];
+    std::optional<std::string_view> Wert;
+    if (const auto Gleich = Name.find('='); Gleich != Name.npos) {
+        Wert = Name.substr(Gleich + 1);
+        Name = Name.substr(0, Gleich);
+    }
+    const Option* O = LangeOption(Name);
+    if (O == nullptr) {
+        throw Aufruffehler("unknown option " + Zitat(Argumente[i]));
+    }
+    const std::string Typ(Name);
+    if (O->Platzhalter.empty() && Wert) {
+        throw Aufruffehler("option " + Typ + " takes no value");
+    }
+    if (!O->Platzhalter.empty() && !Wert) {
+        Wert = NaechstesArgument(Argumente, i, Typ);
+    }
+    Anwenden(S, *O, Typ, Wert.value_or(std::string_view{}));
+}
+
+// -k, -kVALUE, -k VALUE, and switches grouped as -hV.
+void KurzeLesen(Lesestand& S, std::span<const std::string_view> Argumente, std::size_t& i) {
+    const std::string_view Gruppe = Argumente[i];
+    for (std::size_t j = 1; j < Gruppe.size(); ++j) {
+        const Option* O = KurzeOption(Gruppe[j]);
+        if (O == nullptr) {
+            throw Aufruffehler("unknown option " + Zitat("-" + std::string(Gruppe.substr(j))));
+        }
+        std::string Typ{'-', Gruppe[j]};
+        if (O->Platzhalter.empty()) {
+            Anwenden(S, *O, std::move(Typ), {});
+            continue;
+        }
+        const std::string_view Rest = Gruppe.substr(j + 1);
+        const std::string_view Wert = Rest.empty() ? NaechstesArgument(Argumente, i, Typ) : Rest;
+        Anwenden(S, *O, std::move(Typ), Wert);
+        return;
     }
 }
 
 } // namespace
 
+std::span<const Option> Optionstabelle() {
+    return Tabelle;
+}
+
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
-    Renderauftrag A;
-    bool MitGroesse = false;
-    const Formatwahl* Format = nullptr;
-    // The first option given of those that --time or GeoJSON exclude.
-    std::optional<std::string_view> Feldoption;
-    std::optional<std::string_view> Bildoption;
+    Lesestand S;
     for (std::size_t i = 0; i < Argumente.size(); ++i) {
-        std::string_view Name = Argumente[i];
-        std::optional<std::string_view> Wert;
-        if (const auto Gleich = Name.find('='); Name.starts_with("--") && Gleich != Name.npos) {
-            Wert = Name.substr(Gleich + 1);
-            Name = Name.substr(0, Gleich);
-        }
-        const auto Schalter = [&](bool& Ziel) {
-            if (Wert) {
-                throw Aufruffehler("option " + std::string(Name) + " takes no value");
-            }
-            Ziel = false;
-        };
-        const auto Argument = [&]() -> std::string_view {
-            if (Wert) {
-                return *Wert;
-            }
-            if (i + 1 >= Argumente.size()) {
-                throw Aufruffehler("option " + std::string(Name) + " needs a value");
-            }
-            return Argumente[++i];
-        };
-        const auto Merken = [&](std::optional<std::string_view>& Erste) {
-            if (!Erste) {
-                Erste = Name;
-            }
-        };
-        if (Name == "--help") {
-            A.Hilfe = true;
-        } else if (Name == "--version") {
-            A.Version = true;
-        } else if (Name == "--no-dst") {
-            Schalter(A.Sommerzeit);
-            Merken(Feldoption);
-        } else if (Name == "--no-sun") {
-            Schalter(A.SonnenOrt);
-        } else if (Name == "--no-grid") {
-            Schalter(A.GradNetz);
-            Merken(Bildoption);
-        } else if (Name == "--size") {
-            const std::string_view Groesse = Argument();
-            const auto x = Groesse.find('x');
-            if (x == Groesse.npos) {
-                Seite("", Groesse);
-            }
-            A.Breite = Seite(Groesse.substr(0, x), Groesse);
-            A.Hoehe = Seite(Groesse.substr(x + 1), Groesse);
-            MitGroesse = true;
-            Merken(Bildoption);
-        } else if (Name == "--day") {
-            A.Tag = std::string(Argument());
-            Merken(Feldoption);
-        } else if (Name == "--month") {
-            A.Monat = std::string(Argument());
-            Merken(Feldoption);
-        } else if (Name == "--hour") {
-            A.Stunde = std::string(Argument());
-            Merken(Feldoption);
-        } else if (Name == "--minute") {
-            A.Minute = std::string(Argument());
-            Merken(Feldoption);
-        } else if (Name == "--year") {
-            A.Jahr = JahrLesen(Argument());
-            Merken(Feldoption);
-        } else if (Name == "--time") {
-            A.Zeit = ZeitLesen(Argument());
-        } else if (Name == "--scale") {
-            A.Skala = SkalaLesen(Argument());
-            Merken(Bildoption);
-        } else if (Name == "--coast") {
-            A.Kuestendatei = std::string(Argument());
-            Merken(Bildoption);
-        } else if (Name == "--output") {
-            A.Ausgabe = std::string(Argument());
-        } else if (Name == "--format") {
-            const std::string_view Text = Argument();
-            Format = FormatNamens(Text);
-            if (Format == nullptr) {
-                throw Aufruffehler("invalid format " + Zitat(Text) +
-                                   " (expected png, ppm, bmp or geojson)");
-            }
+        const std::string_view Argument = Argumente[i];
+        if (Argument.starts_with("--")) {
+            LangeLesen(S, Argumente, i);
+        } else if (Argument.starts_with('-') && Argument.size() > 1) {
+            KurzeLesen(S, Argumente, i);
         } else {
-            throw Aufruffehler("unknown option " + Zitat(Argumente[i]));
+            throw Aufruffehler("unknown option " + Zitat(Argument));
         }
     }
+    Renderauftrag& A = S.Auftrag;
     if (A.Hilfe || A.Version) {
         return A;
     }
-    if (A.Zeit && Feldoption) {
-        throw Aufruffehler("option --time cannot be combined with " + std::string(*Feldoption));
+    const auto Erste = [&](Optionsart Welche) -> const std::optional<std::string>& {
+        return S.Erste[static_cast<std::size_t>(Welche)];
+    };
+    if (S.Zeitoption && Erste(Optionsart::Feld)) {
+        throw Aufruffehler("option " + *S.Zeitoption + " cannot be combined with " +
+                           *Erste(Optionsart::Feld));
+    }
+    if (A.Moment.Modell != Sonnenmodell::Genau && Erste(Optionsart::NurGenau)) {
+        throw Aufruffehler("option " + *Erste(Optionsart::NurGenau) + " needs --model precise");
     }
     if (A.Ausgabe.empty()) {
         throw Aufruffehler("--output is required");
     }
     const Formatwahl* Endung = A.Ausgabe == "-" ? nullptr : FormatZurEndung(A.Ausgabe);
+    const Formatwahl* Format = S.Format;
     if (Format != nullptr && Endung != nullptr && Format != Endung) {
         throw Aufruffehler("--format " + std::string(Format->Name) +
                            " does not match the suffix of " + Zitat(A.Ausgabe));
@@ -283,11 +425,12 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     }
     A.GeoJson = !Format->Bild;
     A.Format = Format->Bild.value_or(A.Format);
-    if (A.GeoJson && Bildoption) {
-        throw Aufruffehler("option " + std::string(*Bildoption) +
+    if (A.GeoJson && Erste(Optionsart::NurBild)) {
+        throw Aufruffehler("option " + *Erste(Optionsart::NurBild) +
                            " does not apply to GeoJSON output");
     }
-    if (!A.GeoJson && !MitGroesse) {
+    // Seite() takes no side of 0, so a width of 0 means no --size.
+    if (!A.GeoJson && A.Bild.Breite == 0) {
         throw Aufruffehler("--size is required");
     }
     return A;

@@ -3,6 +3,7 @@
 
 #pragma once
 
+#include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
 #include "tools/render/bilddatei.h"
 
@@ -27,25 +28,45 @@ inline constexpr int32_t GroessteSeite = 16384; // pixels per side of the image
 // --time: a moment, or the moment the program runs.
 struct Zeitangabe {
     bool Jetzt = false;
-    Zeitpunkt Utc{}; // when not Jetzt
+    Augenblick Utc{}; // when not Jetzt; the classic model uses only its minute
+
+    bool operator==(const Zeitangabe&) const = default;
 };
 
-struct Renderauftrag {
-    int32_t Breite = 0;
-    int32_t Hoehe = 0;
+// Which moment, by which model.
+struct Momentangabe {
     // Field texts as a user types them; absent ones come from the Central
     // European time now.
     std::optional<std::string> Tag, Monat, Stunde, Minute;
-    // Instead of the fields: the frame for exactly this moment, in Central
-    // European standard time with the summer-time correction off.
-    std::optional<Zeitangabe> Zeit;
     std::optional<uint16_t> Jahr; // absent: the current Central European year
     bool Sommerzeit = true;
-    bool SonnenOrt = true;
+    // Instead of the fields: exactly this moment, in Central European
+    // standard time with the summer-time correction off.
+    std::optional<Zeitangabe> Zeit;
+    Sonnenmodell Modell = Sonnenmodell::Klassisch;
+    double Dut1 = 0; // UT1 - UTC in seconds, for Sonnenmodell::Genau
+
+    bool operator==(const Momentangabe&) const = default;
+};
+
+// What the output shows of the moment.
+struct Darstellung {
+    int32_t Breite = 0;
+    int32_t Hoehe = 0;
+    double Skala = 1; // device pixels per layout pixel, 1 to 4
     bool GradNetz = true;
-    double Skala = 1;                        // device pixels per layout pixel, 1 to 4
+    bool SonnenOrt = true;
+    bool Daemmerung = false;                 // civil, nautical and astronomical twilight as bands
+    bool Mond = false;                       // the sublunar point
     std::optional<std::string> Kuestendatei; // absent: searched in Kuestenorte()
-    std::string Ausgabe;                     // "-": standard output
+
+    bool operator==(const Darstellung&) const = default;
+};
+
+struct Renderauftrag {
+    Momentangabe Moment;
+    Darstellung Bild;
+    std::string Ausgabe; // "-": standard output
     // From --format or the suffix of Ausgabe: GeoJSON of the night region, or
     // an image in Format.
     bool GeoJson = false;
@@ -54,11 +75,36 @@ struct Renderauftrag {
     bool Version = false;
 };
 
-// Reads the arguments after the program name: "--name value" or
-// "--name=value". Throws Aufruffehler, whose text quotes what the user typed
-// with Zitieren; --help and --version need no other option. --time excludes
-// the fields, the year and --no-dst; GeoJSON excludes the options that shape
-// only an image (--size, --scale, --no-grid, --coast).
+// Which other options an option is checked against once all are read.
+enum class Optionsart : uint8_t {
+    Frei,     // no restriction
+    Feld,     // a field of the moment: --time excludes it
+    NurBild,  // shapes only an image: GeoJSON output excludes it
+    NurGenau, // needs --model precise
+};
+
+// What OptionenLesen collects while it reads; private to optionen.cpp.
+struct Lesestand;
+
+// One option of the command line.
+struct Option {
+    std::string_view Lang;        // "--size"
+    char Kurz;                    // 's' for -s; '\0': none
+    std::string_view Platzhalter; // the value's name in the help; empty: a switch
+    Optionsart Art;
+    void (*Setzen)(Lesestand&, std::string_view Wert); // Wert is empty for a switch
+};
+
+// Every option umbrix-render takes.
+std::span<const Option> Optionstabelle();
+
+// Reads the arguments after the program name: "--name value",
+// "--name=value", "-k value" or "-kvalue"; short switches may be grouped
+// ("-hV"). Throws Aufruffehler, whose text quotes what the user typed with
+// Zitieren; --help and --version need no other option. --time excludes the
+// fields, the year and --no-dst; GeoJSON excludes the options that shape only
+// an image (--size, --scale, --no-grid, --coast); --twilight, --moon and
+// --dut1 need --model precise.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
 
 extern const char* const Hilfetext;

@@ -12,13 +12,16 @@
 #include "map/nachtgebiet.h"
 #include "notation/zitat.h"
 #include "sky/fehler.h"
+#include "sky/himmel.h"
 #include "sky/mez.h"
+#include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
 #include "tools/render/ausgabe.h"
 #include "tools/render/bilddatei.h"
 #include "tools/render/geojson.h"
 #include "tools/render/optionen.h"
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <iostream>
@@ -48,16 +51,16 @@ umbrix::Fehler Kuestenmeldung(const std::string& Datei, const umbrix::Fehler& e)
 // The fields of the frame: the moment of --time in Central European standard
 // time with the summer-time correction off, or the fields and year given,
 // the clock filling in those that are not.
-umbrix::Bildvorgabe VorgabeBestimmen(const umbrix::Renderauftrag& A) {
+umbrix::Feldmoment VorgabeBestimmen(const umbrix::Renderauftrag& Auftrag) {
     using namespace umbrix;
+    const Momentangabe& A = Auftrag.Moment;
     if (A.Zeit) {
         const Zeitpunkt Utc =
             A.Zeit->Jetzt
                 ? std::chrono::floor<std::chrono::minutes>(std::chrono::system_clock::now())
-                : A.Zeit->Utc;
+                : A.Zeit->Utc.Minute;
         const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc);
-        return {Z.Tag, Z.Monat,    Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr),
-                false, A.SonnenOrt};
+        return {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false};
     }
     // What a clock fill would write into the fields not given.
     const Wanduhrzeit Uhr = MitteleuropaeischeZeit(std::chrono::system_clock::now());
@@ -69,29 +72,97 @@ umbrix::Bildvorgabe VorgabeBestimmen(const umbrix::Renderauftrag& A) {
             Feld(A.Stunde, Uhr.Stunde),
             Feld(A.Minute, Uhr.Minute),
             A.Jahr.value_or(static_cast<uint16_t>(Uhr.Jahr)),
-            A.Sommerzeit,
-            A.SonnenOrt};
+            A.Sommerzeit};
 }
 
-// The night region of the moment as GeoJSON; the model's failure comes before
-// the output is opened, as for an image.
-void GeoJsonSchreiben(const umbrix::Renderauftrag& A, const umbrix::Bildvorgabe& V) {
+// The precise model's moment in UTC: --time as given, to its fraction of a
+// second; now to the millisecond; or the moment the classic model computes
+// for the fields, a whole minute in UTC+1 (UTC+2 with summer time). Throws
+// Aufruffehler for a moment outside the years the model takes.
+umbrix::Augenblick GenauerAugenblick(const umbrix::Renderauftrag& A) {
     using namespace umbrix;
-    const std::string Text = GeoJsonText(NachtgebietBerechnen(V), V.SonnenOrt);
+    using namespace std::chrono;
+    std::optional<Augenblick> Utc;
+    if (A.Moment.Zeit && !A.Moment.Zeit->Jetzt) {
+        Utc = A.Moment.Zeit->Utc;
+    } else if (A.Moment.Zeit) {
+        const auto Jetzt = floor<milliseconds>(system_clock::now());
+        const Zeitpunkt Minute = floor<minutes>(Jetzt);
+        Utc = Augenblick{Minute, duration<double>(Jetzt - Minute).count()};
+    } else {
+        const Feldmoment V = VorgabeBestimmen(A);
+        const Sonnenstand S = KlassischeGeometrie(V).Stand;
+        if (const auto Minute = ModellZeitpunkt(V.Jahr, S.JahresTag, S.Stunde, S.Minute)) {
+            Utc = Augenblick{*Minute, 0};
+        }
+    }
+    if (!Utc || !ImHimmelsbereich(*Utc)) {
+        throw Aufruffehler("--model precise takes moments in the years " +
+                           std::to_string(HimmelErstesJahr) + " to " +
+                           std::to_string(HimmelLetztesJahr) + " (UTC)");
+    }
+    return *Utc;
+}
+
+// The names of the twilights, in the order of Daemmerungshoehen.
+constexpr std::array<const char*, umbrix::Daemmerungshoehen.size()> Daemmerungsnamen{
+    "civil", "nautical", "astronomical"};
+
+// The precise model's regions as GeoJSON: the night, the twilights when
+// asked, and the Moon when asked.
+std::string GenauesGeoJson(const umbrix::Renderauftrag& A, const umbrix::Augenblick& Utc,
+                           const umbrix::Sonnengeometrie& S,
+                           const std::optional<umbrix::Mondstand>& Mond) {
+    using namespace umbrix;
+    GenauesGebiet G{Utc, A.Moment.Dut1, S.Sonnenort, {}, {}, Mond};
+    const Kappe Nacht = Schattenkappe(S.Sonnenort, Horizonthoehe);
+    G.Schatten.push_back({Horizonthoehe, std::nullopt, KappenFlaeche(Nacht)});
+    G.Grenze = KappenRand(Nacht);
+    if (A.Bild.Daemmerung) {
+        for (std::size_t k = 0; k < Daemmerungshoehen.size(); ++k) {
+            G.Schatten.push_back({Daemmerungshoehen[k], Daemmerungsnamen[k],
+                                  KappenFlaeche(Schattenkappe(S.Sonnenort, Daemmerungshoehen[k]))});
+        }
+    }
+    return GeoJsonText(G, A.Bild.SonnenOrt);
+}
+
+// Text to the output, through its temporary file.
+void TextSchreiben(const umbrix::Renderauftrag& A, const std::string& Text) {
+    using namespace umbrix;
     const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe, Ausgabeinhalt::Text);
     Ziel->Schreiben({reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
     Ziel->Abschliessen();
 }
 
+// The moment's frame or GeoJSON. Everything that can fail comes before the
+// output is opened, so a failure leaves neither a temporary file nor a
+// touched target.
 void Rendern(const umbrix::Renderauftrag& A) {
     using namespace umbrix;
-    const Bildvorgabe V = VorgabeBestimmen(A);
+    const bool Genau = A.Moment.Modell == Sonnenmodell::Genau;
+    std::optional<Feldmoment> Felder;
+    std::optional<Augenblick> Utc;
+    std::optional<Mondstand> Mond;
+    Sonnengeometrie S{};
+    if (Genau) {
+        Utc = GenauerAugenblick(A);
+        S = GenaueGeometrie(GenauerSonnenort(*Utc, A.Moment.Dut1));
+        if (A.Bild.Mond) {
+            Mond = GenauerMondstand(*Utc, A.Moment.Dut1);
+        }
+    } else {
+        Felder = VorgabeBestimmen(A);
+        S = KlassischeGeometrie(*Felder);
+    }
     if (A.GeoJson) {
-        GeoJsonSchreiben(A, V);
+        TextSchreiben(A, Genau ? GenauesGeoJson(A, *Utc, S, Mond)
+                               : GeoJsonText(NachtgebietBerechnen(S, Felder->Jahr),
+                                             A.Bild.SonnenOrt));
         return;
     }
     const std::string Kuestendatei =
-        A.Kuestendatei ? *A.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
+        A.Bild.Kuestendatei ? *A.Bild.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
     std::vector<KuestenPunkt> Kueste;
     int32_t KuestenAnzahl = 0;
     try {
@@ -100,12 +171,19 @@ void Rendern(const umbrix::Renderauftrag& A) {
         throw Kuestenmeldung(Kuestendatei, e);
     }
 
-    const Bildauftrag Auftrag{A.Breite, A.Hoehe, A.Skala, A.GradNetz, V};
+    Bildauftrag Auftrag{.Breite = A.Bild.Breite,
+                        .Hoehe = A.Bild.Hoehe,
+                        .Skala = A.Bild.Skala,
+                        .GradNetz = A.Bild.GradNetz,
+                        .SonnenOrt = A.Bild.SonnenOrt,
+                        .Daemmerung = A.Bild.Daemmerung};
+    if (Mond) {
+        Auftrag.Mondort = Mond->Mondort;
+    }
     Bild Frame;
-    const Bitmap& Ergebnis = BildZeichnen(Frame, Auftrag, GezeichneteKueste(Kueste, KuestenAnzahl));
+    const Bitmap& Ergebnis =
+        BildZeichnen(Frame, Auftrag, S, GezeichneteKueste(Kueste, KuestenAnzahl));
 
-    // Only a finished frame opens the output, so a failure before leaves
-    // neither a temporary file nor a touched target.
     const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe);
     BildSchreiben(Ergebnis, A.Format, *Ziel);
     Ziel->Abschliessen();
@@ -147,11 +225,14 @@ int main(int argc, char** argv) {
     try {
         Rendern(A);
         return 0;
+    } catch (const umbrix::Aufruffehler& e) {
+        std::cerr << Programm << e.what() << "\nTry 'umbrix-render --help'.\n";
+        return StatusAufruffehler;
     } catch (const umbrix::Fehler& e) {
         std::cerr << Programm << e.what() << "\n";
     } catch (const std::bad_alloc&) {
-        std::cerr << Programm << "not enough memory for a frame of " << A.Breite << "x" << A.Hoehe
-                  << " pixels\n";
+        std::cerr << Programm << "not enough memory for a frame of " << A.Bild.Breite << "x"
+                  << A.Bild.Hoehe << " pixels\n";
     }
     return StatusRenderfehler;
 }
