@@ -20,8 +20,8 @@ constexpr int64_t MsProTag = 86400000;
 constexpr int64_t MsProStunde = 3600000;
 constexpr int64_t MsProMinute = 60000;
 constexpr int64_t MinutenProStunde = 60;
-constexpr long double StundenProTag = 24.0L;
-constexpr long double ZweiMinuten = 1.0L / 720.0L;
+constexpr Erweitert StundenProTag = 24.0L;
+constexpr Erweitert ZweiMinuten = 1.0L / 720.0L;
 constexpr int32_t JahrMin = 1;
 constexpr int32_t JahrMax = 9999;
 constexpr unsigned MonateProJahr = 12;
@@ -49,7 +49,7 @@ double DatumKodieren(int32_t Jahr, uint16_t Monat, uint16_t Tag) {
 }
 
 Zeitpunkt DatumDekodieren(double T) {
-    const int64_t Ms = Runden(static_cast<long double>(T) * static_cast<long double>(MsProTag));
+    const int64_t Ms = Runden(static_cast<Erweitert>(T) * static_cast<Erweitert>(MsProTag));
     const int64_t Tage = Ms / MsProTag;
     const int64_t Rest = Ms % MsProTag;
     const year_month_day Datum{Nullpunkt + days{Tage}};
@@ -68,10 +68,10 @@ Zeitpunkt SimulationsSchritt(int32_t Tag, int32_t Monat, int32_t Stunde, int32_t
     const uint16_t S16 = Kuerzen(Stunde);
     const uint16_t Mi16 = Kuerzen(Minute);
 
-    const long double D = DatumKodieren(SimulationsJahr, M16, T16);
+    const Erweitert D = DatumKodieren(SimulationsJahr, M16, T16);
     double T =
         static_cast<double>(D + S16 / StundenProTag +
-                            Mi16 / StundenProTag / static_cast<long double>(MinutenProStunde));
+                            Mi16 / StundenProTag / static_cast<Erweitert>(MinutenProStunde));
     if (Weite == Schrittweite::ZweiMinuten) {
         T = static_cast<double>(ZweiMinuten + T);
     } else {

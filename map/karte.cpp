@@ -18,15 +18,15 @@ namespace umbrix {
 
 namespace {
 
-constexpr long double GradLaenge = 360; // longitudes across the map
-constexpr long double GradBreite = 160; // latitudes down the map
-constexpr long double Halbkreis = 180;
-constexpr long double Netzweite = 30; // degrees between graticule lines
+constexpr Erweitert GradLaenge = 360; // longitudes across the map
+constexpr Erweitert GradBreite = 160; // latitudes down the map
+constexpr Erweitert Halbkreis = 180;
+constexpr Erweitert Netzweite = 30; // degrees between graticule lines
 constexpr int32_t Meridiane = 5;      // on each side of the centre
 constexpr int32_t Parallelen = 3;
 constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line, at scale 1
 constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge, at scale 1
-constexpr long double Sprunggrenze = 100;         // a step this wide (pixels) is never drawn
+constexpr Erweitert Sprunggrenze = 100;         // a step this wide (pixels) is never drawn
 constexpr const char* Gradzeichen = "\xC2\xB0";
 
 std::string Beschriftung(int32_t Grad) {
@@ -40,15 +40,15 @@ void Gradnetz(Bitmap& K, int32_t Breite, int32_t Hoehe, double Skala, const Geom
     const int64_t Abstand = Skaliert(BeschriftungAbstand, Skala);
     const int64_t Unten = Skaliert(MeridianBeschriftungUnten, Skala);
     for (int32_t i = -Meridiane; i <= Meridiane; ++i) {
-        const double dx = AlsDouble(i * static_cast<long double>(G.sx) * Netzweite);
-        const int64_t x = Runden(G.cx + static_cast<long double>(dx));
+        const double dx = AlsDouble(i * static_cast<Erweitert>(G.sx) * Netzweite);
+        const int64_t x = Runden(G.cx + static_cast<Erweitert>(dx));
         Bewegen(K, {x, 0});
         LinieZiehen(K, {x, Hoehe});
         TextAusgeben(K, {x + Abstand, Hoehe - Unten}, Beschriftung(i * Netz), Rot, Satz);
     }
     for (int32_t i = -Parallelen; i <= Parallelen; ++i) {
-        const double dy = AlsDouble(-static_cast<long double>(G.sy) * i * Netzweite);
-        const int64_t y = Runden(G.cy + static_cast<long double>(dy));
+        const double dy = AlsDouble(-static_cast<Erweitert>(G.sy) * i * Netzweite);
+        const int64_t y = Runden(G.cy + static_cast<Erweitert>(dy));
         Bewegen(K, {0, y});
         LinieZiehen(K, {Breite, y});
         TextAusgeben(K, {Abstand, y + Abstand}, Beschriftung(i * Netz), Rot, Satz);
@@ -69,15 +69,15 @@ void Kuestenlinien(Bitmap& K, const Geometrie& G, std::span<const KuestenPunkt> 
     double LetztesDx = 0;
     for (const KuestenPunkt& P : Kueste) {
         const double Laenge = P.Laenge > Halbkreis ? AlsDouble(P.Laenge - 2 * Halbkreis) : P.Laenge;
-        const double dx = AlsDouble(static_cast<long double>(G.sx) * Laenge);
-        const double dy = AlsDouble(-static_cast<long double>(G.sy) * P.Breite);
-        const int64_t x = Runden(G.cx + static_cast<long double>(dx));
+        const double dx = AlsDouble(static_cast<Erweitert>(G.sx) * Laenge);
+        const double dy = AlsDouble(-static_cast<Erweitert>(G.sy) * P.Breite);
+        const int64_t x = Runden(G.cx + static_cast<Erweitert>(dx));
         if (P.Stift == 0) {
             Bewegen(K, {x, ZeileNachRunden(G.cy, dy)});
-        } else if (std::fabs(static_cast<long double>(dx) - LetztesDx) >= Sprunggrenze) {
-            Bewegen(K, {x, Runden(G.cy + static_cast<long double>(dy))});
+        } else if (std::fabs(static_cast<Erweitert>(dx) - LetztesDx) >= Sprunggrenze) {
+            Bewegen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
         } else {
-            LinieZiehen(K, {x, Runden(G.cy + static_cast<long double>(dy))});
+            LinieZiehen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
         }
         LetztesDx = dx;
     }
@@ -99,7 +99,7 @@ double SkalaBegrenzen(double Skala) {
 }
 
 int64_t Skaliert(int64_t Pixel, double Skala) {
-    return Runden(Pixel * static_cast<long double>(SkalaBegrenzen(Skala)));
+    return Runden(Pixel * static_cast<Erweitert>(SkalaBegrenzen(Skala)));
 }
 
 std::span<const KuestenPunkt> GezeichneteKueste(const std::vector<KuestenPunkt>& Kueste,

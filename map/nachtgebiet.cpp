@@ -24,7 +24,7 @@ Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr) {
     Nachtgebiet G{};
     G.Sonne = S.Stand;
     G.Moment = ModellZeitpunkt(Jahr, G.Sonne.JahresTag, G.Sonne.Stunde, G.Sonne.Minute);
-    const long double Tangens = TangensDeklination(G.Sonne);
+    const Erweitert Tangens = TangensDeklination(G.Sonne);
     G.NachtImNorden = NachtImNorden(S);
 
     G.Grenze.reserve(Grenzpunkte);

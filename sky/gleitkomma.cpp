@@ -11,10 +11,14 @@ namespace umbrix {
 
 namespace {
 // 2^63: the first magnitude that no int64 holds (the lowest, -2^63, still fits).
-constexpr long double Int64Grenze = 9223372036854775808.0L;
+constexpr Erweitert Int64Grenze =
+    static_cast<Erweitert>(std::numeric_limits<int64_t>::max()) + 1;
+// 2^(digits - 1): from this magnitude on every value of the type is an
+// integer, and just below it the last place is worth 1.
+constexpr Erweitert Ganzzahlgrenze = 1 / std::numeric_limits<Erweitert>::epsilon();
 } // namespace
 
-double AlsDouble(long double Wert) {
+double AlsDouble(Erweitert Wert) {
     if (std::isnan(Wert)) {
         throw Fehler(UngueltigeOperation);
     }
@@ -25,14 +29,15 @@ double AlsDouble(long double Wert) {
     return Ergebnis;
 }
 
-int64_t Runden(long double Wert) {
-    // Both round in the current mode, which is to-nearest-even. Below 2^63 in
-    // magnitude, adding and taking off 2^63 leaves a last place worth 1, so the
-    // addition does the rounding; that costs a fraction of nearbyintl, which
-    // saves and restores the floating-point environment on every call.
-    const long double Verschiebung = std::copysign(Int64Grenze, Wert);
-    const long double Ganz = std::fabs(Wert) < Int64Grenze ? (Wert + Verschiebung) - Verschiebung
-                                                           : std::nearbyintl(Wert);
+int64_t Runden(Erweitert Wert) {
+    // The addition rounds in the current mode, to nearest, ties to even: below
+    // Ganzzahlgrenze in magnitude, adding and taking it off again leaves a
+    // last place worth 1. That costs a fraction of nearbyintl, which saves
+    // and restores the floating-point environment on every call. Beyond it
+    // the value is an integer already (or NaN, refused below).
+    const Erweitert Verschiebung = std::copysign(Ganzzahlgrenze, Wert);
+    const Erweitert Ganz =
+        std::fabs(Wert) < Ganzzahlgrenze ? (Wert + Verschiebung) - Verschiebung : Wert;
     if (!(Ganz >= -Int64Grenze && Ganz < Int64Grenze)) {
         throw Fehler(UngueltigeOperation);
     }

@@ -12,28 +12,28 @@ namespace umbrix {
 
 namespace {
 
-constexpr long double StundenProTag = 24;
-constexpr long double MinutenProStunde = 60;
-constexpr long double GradProJahr = 360;
-constexpr long double TageProJahr = 365;
-constexpr long double GradProStunde = 15;
-constexpr long double MinutenProGrad = 4;
-constexpr long double Mittag = 12;
+constexpr Erweitert StundenProTag = 24;
+constexpr Erweitert MinutenProStunde = 60;
+constexpr Erweitert GradProJahr = 360;
+constexpr Erweitert TageProJahr = 365;
+constexpr Erweitert GradProStunde = 15;
+constexpr Erweitert MinutenProGrad = 4;
+constexpr Erweitert Mittag = 12;
 constexpr double Zonenbezug = -15.0; // Central European time: zone meridian 15 degrees east
-constexpr long double Halbkreis = 180;
-constexpr long double Vollkreis = 360;
+constexpr Erweitert Halbkreis = 180;
+constexpr Erweitert Vollkreis = 360;
 
 // Fourier coefficients of the equation of time (minutes per radian term).
-constexpr long double EMinutenFaktor = 229.2L;
-constexpr long double EKonstant = 0.000075L;
-constexpr long double ECos1 = 0.001868L;
-constexpr long double ESin1 = 0.030277L;
-constexpr long double ECos2 = 0.014615L;
-constexpr long double ESin2 = 0.04089L;
+constexpr Erweitert EMinutenFaktor = 229.2L;
+constexpr Erweitert EKonstant = 0.000075L;
+constexpr Erweitert ECos1 = 0.001868L;
+constexpr Erweitert ESin1 = 0.030277L;
+constexpr Erweitert ECos2 = 0.014615L;
+constexpr Erweitert ESin2 = 0.04089L;
 
 // Declination: amplitude in degrees and the day offset of its phase.
-constexpr long double DAmplitude = 23.44L;
-constexpr long double DPhase = 284;
+constexpr Erweitert DAmplitude = 23.44L;
+constexpr Erweitert DPhase = 284;
 
 } // namespace
 
@@ -44,24 +44,24 @@ Sonnenstand SonnenstandBerechnen(uint16_t N, int32_t Stunde, int32_t Minute) {
     S.Minute = Minute;
     S.Bezugslaenge = Zonenbezug;
 
-    const long double h = Stunde;
-    const long double m = Minute;
+    const Erweitert h = Stunde;
+    const Erweitert m = Minute;
 
     S.Jahreswinkel =
         AlsDouble(((N + h / StundenProTag) - 1) * GradProJahr / TageProJahr * GradInBogen);
 
-    const long double g = S.Jahreswinkel;
-    const long double Klammer =
+    const Erweitert g = S.Jahreswinkel;
+    const Erweitert Klammer =
         EKonstant + ECos1 * cosl(g) - ESin1 * sinl(g) - ECos2 * cosl(2 * g) - ESin2 * sinl(2 * g);
     S.Zeitgleichung = AlsDouble(EMinutenFaktor * Klammer);
 
-    const long double Phase =
+    const Erweitert Phase =
         (DPhase + N + h / StundenProTag) * GradProJahr / TageProJahr * GradInBogen;
     S.Deklination = AlsDouble(DAmplitude * sinl(Phase) * GradInBogen);
 
     // 12 - h is an exact integer (64 bits: no 32-bit hour overflows it)
     // before the minutes are taken off.
-    const long double Stundenrest = static_cast<long double>(12 - static_cast<int64_t>(Stunde));
+    const Erweitert Stundenrest = static_cast<Erweitert>(12 - static_cast<int64_t>(Stunde));
     S.SonnenLaenge =
         AlsDouble(GradProStunde * (Stundenrest - m / MinutenProStunde) + GradProStunde);
     if (S.SonnenLaenge > Halbkreis) {
@@ -74,7 +74,7 @@ Sonnenstand SonnenstandBerechnen(uint16_t N, int32_t Stunde, int32_t Minute) {
     return S;
 }
 
-long double TangensDeklination(const Sonnenstand& S) {
+Erweitert TangensDeklination(const Sonnenstand& S) {
     return tanl(S.Deklination);
 }
 
@@ -82,17 +82,17 @@ double Grenzbreite(const Sonnenstand& S, double Laenge) {
     return Grenzbreite(S, Laenge, TangensDeklination(S));
 }
 
-double Grenzbreite(const Sonnenstand& S, double Laenge, long double TanDeklination) {
+double Grenzbreite(const Sonnenstand& S, double Laenge, Erweitert TanDeklination) {
     const double Sonnenzeit = AlsDouble(
-        static_cast<long double>(S.Stunde) + S.Minute / MinutenProStunde +
+        static_cast<Erweitert>(S.Stunde) + S.Minute / MinutenProStunde +
         S.Zeitgleichung / MinutenProStunde +
-        (S.Bezugslaenge + static_cast<long double>(Laenge)) * MinutenProGrad / MinutenProStunde);
+        (S.Bezugslaenge + static_cast<Erweitert>(Laenge)) * MinutenProGrad / MinutenProStunde);
     const double Stundenwinkel = AlsDouble((Sonnenzeit - Mittag) * GradProStunde);
 
     if (TanDeklination == 0) {
         throw Fehler(DivisionDurchNull);
     }
-    const long double q = -cosl(Stundenwinkel * GradInBogen) / TanDeklination;
+    const Erweitert q = -cosl(Stundenwinkel * GradInBogen) / TanDeklination;
     return AlsDouble(atanl(q) / GradInBogen);
 }
 

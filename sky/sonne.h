@@ -3,16 +3,20 @@
 
 #pragma once
 
+#include "sky/gleitkomma.h"
+
 #include <cstdint>
 
 // Sun model: equation of time, declination and subsolar point for a day of
 // the year and a Central European clock time, and the latitude of the
-// day-night boundary at any longitude. Intermediates run in long double
-// (64-bit significand); every stored value is rounded to double.
+// day-night boundary at any longitude. Intermediates run in Erweitert
+// (at least a 64-bit significand); every stored value is rounded to double.
 namespace umbrix {
 
-// pi / 180 with a 64-bit significand; the only degree-radian factor.
-inline constexpr long double GradInBogen = 0.017453292519943295769L;
+// pi / 180 to 21 digits, enough for a 64-bit significand (the x87 format
+// rounds it to the nearest; binary128 keeps more of the literal); the only
+// degree-radian factor.
+inline constexpr Erweitert GradInBogen = 0.017453292519943295769L;
 
 struct Sonnenstand {
     uint16_t JahresTag;   // N, day of the year
@@ -36,7 +40,7 @@ double Grenzbreite(const Sonnenstand& S, double Laenge);
 
 // The same result bit for bit, for callers that evaluate many longitudes on
 // one record: TanDeklination is TangensDeklination(S), computed once.
-long double TangensDeklination(const Sonnenstand& S);
-double Grenzbreite(const Sonnenstand& S, double Laenge, long double TanDeklination);
+Erweitert TangensDeklination(const Sonnenstand& S);
+double Grenzbreite(const Sonnenstand& S, double Laenge, Erweitert TanDeklination);
 
 } // namespace umbrix

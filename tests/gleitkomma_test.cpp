@@ -17,10 +17,11 @@ namespace {
 
 TEST(Gleitkomma, RundenHalbZurGeraden) {
     struct Fall {
-        long double Wert;
+        Erweitert Wert;
         int64_t Ergebnis;
     };
     for (const Fall f : {Fall{0.5L, 0},
+                         {0.7L, 1},
                          {1.5L, 2},
                          {2.5L, 2},
                          {-0.5L, 0},

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <random>
 #include <tuple>
 
@@ -140,6 +141,35 @@ TEST(Sonne, DeklinationNullIstDivisionDurchNull) {
             ADD_FAILURE() << "no error for N = " << N;
         } catch (const Fehler& e) {
             EXPECT_STREQ(e.what(), "Floating point division by zero");
+        }
+    }
+}
+
+// Day 81 at hour 0 and day 263 at hour 12 put the phase of the declination at
+// exactly 360 and 180 degrees: the declination is zero in exact arithmetic,
+// and what the model gives is the rounding of GradInBogen and its multiples
+// in the extended format. Its sign decides which pole the night closes over,
+// so each format's values are pinned: a change is noticed. The binary128
+// values (arm64) were computed from the same expressions in __float128 with
+// libquadmath, whose sine is glibc's binary128 one.
+TEST(Sonne, DeklinationAmNullpunktJeFormat) {
+    struct Fall {
+        uint16_t N;
+        int32_t Stunde;
+        double X87, Binaer128;
+    };
+    const Fall Faelle[] = {{81, 0, 0x1.83ab1f919985bp-65, -0x1.4989e276d8fe6p-65},
+                           {263, 12, -0x1.62d667ab6c0c7p-63, 0x1.ee4ed3b2457f4p-65}};
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.N);
+        const double Deklination = SonnenstandBerechnen(f.N, f.Stunde, 0).Deklination;
+        if constexpr (std::numeric_limits<Erweitert>::digits == 64) {
+            EXPECT_EQ(Deklination, f.X87);
+        } else if constexpr (std::numeric_limits<Erweitert>::digits == 113) {
+            EXPECT_EQ(Deklination, f.Binaer128);
+        } else {
+            GTEST_SKIP() << "no pinned value for an extended format of "
+                         << std::numeric_limits<Erweitert>::digits << " bits";
         }
     }
 }
