@@ -11,8 +11,13 @@
 #include "sky/gleitkomma.h"
 #include "sky/sonne.h"
 
-#if defined(__SSE2__)
+// SSE2 where the target has it. UMBRIX_PORTABEL builds the path every other
+// target takes, for the test that compares the two.
+#if defined(__SSE2__) && !defined(UMBRIX_PORTABEL)
+#define UMBRIX_SSE2 1
 #include <emmintrin.h>
+#else
+#define UMBRIX_SSE2 0
 #endif
 
 #include <algorithm>
@@ -45,8 +50,8 @@ Punkt AufKarte(Punkt P) {
     return {P.x - Rand, P.y - Rand};
 }
 
-int64_t Pixelort(int32_t Mitte, double Versatz, long double a, long double b = 0) {
-    return Runden(Mitte + static_cast<long double>(Versatz) + a + b);
+int64_t Pixelort(int32_t Mitte, double Versatz, Erweitert a, Erweitert b = 0) {
+    return Runden(Mitte + static_cast<Erweitert>(Versatz) + a + b);
 }
 
 // The classic model's night polygon in map coordinates: the boundary at every
@@ -57,14 +62,14 @@ using Nachtecken = std::array<Punkt, Eckenzahl>;
 
 Nachtecken NachtpolygonBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe,
                                  const Sonnengeometrie& S) {
-    const long double Tangens = TangensDeklination(S.Stand);
+    const Erweitert Tangens = TangensDeklination(S.Stand);
     Nachtecken Ecken{};
-    const long double sx = G.sx;
-    const long double sy = G.sy;
+    const Erweitert sx = G.sx;
+    const Erweitert sy = G.sy;
     for (int32_t i = ErsteLaenge; i <= LetzteLaenge; ++i) {
         const double dx = AlsDouble(i * sx);
         const double dy =
-            AlsDouble(-static_cast<long double>(Grenzbreite(S.Stand, i, Tangens)) * sy);
+            AlsDouble(-static_cast<Erweitert>(Grenzbreite(S.Stand, i, Tangens)) * sy);
         Ecken[static_cast<std::size_t>(i - ErsteLaenge)] = {Pixelort(G.cx, dx, Rand),
                                                             Pixelort(G.cy, dy, Rand)};
     }
@@ -89,12 +94,12 @@ struct Markenbox {
 };
 
 Markenbox MarkeBerechnen(const Geometrie& G, double Skala, const Erdort& Ort) {
-    const long double sx = G.sx;
-    const long double sy = G.sy;
+    const Erweitert sx = G.sx;
+    const Erweitert sy = G.sy;
     const double dx = AlsDouble(sx * Ort.Laenge);
     const double dy = AlsDouble(-sy * Ort.Breite);
-    const long double Vor = Skaliert(MarkeVor, Skala);
-    const long double Nach = Skaliert(MarkeNach, Skala);
+    const Erweitert Vor = Skaliert(MarkeVor, Skala);
+    const Erweitert Nach = Skaliert(MarkeNach, Skala);
     return {{Pixelort(G.cx, dx, Rand, -Vor), Pixelort(G.cy, dy, Rand, -Vor)},
             {Pixelort(G.cx, dx, Rand, Nach), Pixelort(G.cy, dy, Rand, Nach)}};
 }
@@ -117,7 +122,7 @@ constexpr int32_t Block = sizeof(VierPixel) / sizeof(uint32_t);
 UMBRIX_NUR_PIXEL void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske,
                                 bool Vorbei) {
     int32_t i = 0;
-#if defined(__SSE2__)
+#if UMBRIX_SSE2
     if (Vorbei) {
         for (; i < n && reinterpret_cast<uintptr_t>(Ziel + i) % sizeof(__m128i) != 0; ++i) {
             Ziel[i] = Quelle[i] & Maske;
@@ -280,7 +285,7 @@ void NachtpolygonLegen(const Zusammensetzung& Z, const Nachtecken& Ecken) {
             ZeileSchreiben(Pixel + Index(0, y, Breite), Z.Zeile(Z.K, y), M.NeueSpannen.Schnitte(y),
                            0, Z.W, Vorbei);
         }
-#if defined(__SSE2__)
+#if UMBRIX_SSE2
         _mm_sfence();
 #endif
     } else {

@@ -5,7 +5,15 @@
 
 #include "sky/fehler.h"
 
+// SSE2 where the target has it. UMBRIX_PORTABEL builds the path every other
+// target takes, for the test that compares the two.
+#if defined(__SSE2__) && !defined(UMBRIX_PORTABEL)
+#define UMBRIX_SSE2 1
 #include <emmintrin.h>
+#else
+#define UMBRIX_SSE2 0
+#endif
+
 #include <png.h>
 #include <zlib.h>
 
@@ -57,16 +65,44 @@ void TextSchreiben(Bytesenke& Senke, std::string_view Text) {
 
 constexpr std::size_t Meldungslaenge = 200;
 
-// Pixels compared at once with the colour of a run.
-constexpr std::size_t Block = sizeof(__m128i) / sizeof(uint32_t);
+#if UMBRIX_SSE2
+using Farbblock = __m128i;
 
-// Whether the Block pixels from P on all have the colour Farbe (masked).
-bool BlockGleich(const uint32_t* P, __m128i Farbe) {
+Farbblock Gleichfarbig(uint32_t Farbe) {
+    return _mm_set1_epi32(static_cast<int>(Farbe));
+}
+
+// Whether the pixels of the block from P on all have the colour Farbe (masked).
+bool BlockGleich(const uint32_t* P, Farbblock Farbe) {
+    constexpr int32_t AlleBytesGleich = 0xFFFF; // one movemask bit per byte
     const __m128i Maske = _mm_set1_epi32(static_cast<int>(RgbMaske));
     const __m128i Werte =
         _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(P)), Maske);
-    return _mm_movemask_epi8(_mm_cmpeq_epi32(Werte, Farbe)) == 0xFFFF;
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(Werte, Farbe)) == AlleBytesGleich;
 }
+#else
+// The same four pixels in one 128-bit register on every target that has one.
+using Farbblock = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
+
+Farbblock Gleichfarbig(uint32_t Farbe) {
+    return Farbblock{Farbe, Farbe, Farbe, Farbe};
+}
+
+// Whether the pixels of the block from P on all have the colour Farbe
+// (masked): the bits that differ, folded into two words without comparing
+// lane by lane.
+bool BlockGleich(const uint32_t* P, Farbblock Farbe) {
+    Farbblock Werte;
+    std::memcpy(&Werte, P, sizeof Werte);
+    const Farbblock Abweichung = (Werte ^ Farbe) & RgbMaske;
+    std::array<uint64_t, sizeof(Farbblock) / sizeof(uint64_t)> Haelften;
+    std::memcpy(Haelften.data(), &Abweichung, sizeof Abweichung);
+    return (Haelften[0] | Haelften[1]) == 0;
+}
+#endif
+
+// Pixels compared at once with the colour of a run.
+constexpr std::size_t Block = sizeof(Farbblock) / sizeof(uint32_t);
 
 // Calls Lauf(Farbe, Anfang, Laenge) for each run of one colour (masked) in
 // Pixel, from the left, until Lauf returns false. A frame is mostly long
@@ -76,7 +112,7 @@ template <class F> void Farblaeufe(std::span<const uint32_t> Pixel, F&& Lauf) {
     std::size_t Anfang = 0;
     while (Anfang < n) {
         const uint32_t Farbe = Pixel[Anfang] & RgbMaske;
-        const __m128i Gesucht = _mm_set1_epi32(static_cast<int>(Farbe));
+        const Farbblock Gesucht = Gleichfarbig(Farbe);
         std::size_t Ende = Anfang + 1;
         while (Ende + Block <= n && BlockGleich(&Pixel[Ende], Gesucht)) {
             Ende += Block;
