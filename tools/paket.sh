@@ -2,12 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The Umbrix developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 
-# Makes the Debian package the way Debian builds one: installs what building
+# Makes the Debian packages the way Debian builds them: installs what building
 # and packaging need, configures a build folder for /usr with the compiler and
 # linker flags of dpkg-buildflags (-O2, hardening with bind-now, the source
 # folder mapped to "." in debugging paths), builds it without the tests and
-# runs CPack. SOURCE_DATE_EPOCH is the last commit's time unless it is set, so
-# two runs from the same commit give the same bytes. Prints the package's path.
+# runs CPack, which makes umbrix-render and umbrix (the window; not with
+# -DUMBRIX_WINDOW=OFF). SOURCE_DATE_EPOCH is the last commit's time unless it
+# is set, so two runs from the same commit give the same bytes. Prints the
+# paths of the packages made.
 #   tools/paket.sh [build folder, default build-deb] [further cmake options]
 set -euo pipefail
 Wurzel="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -30,6 +32,8 @@ mkdir -p "$Bau"
 Bau="$(cd "$Bau" && pwd)"
 # CMake takes no CPPFLAGS; the preprocessor's flags go with the compiler's.
 Protokoll="$Bau/paket.log"
+# Only the packages of this run are listed at the end.
+rm -f "$Bau"/*.deb
 {
     cmake -S . -B "$Bau" -DCMAKE_BUILD_TYPE=None -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
         -DCMAKE_CXX_FLAGS="$CXXFLAGS $CPPFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" "$@" &&
