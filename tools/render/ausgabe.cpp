@@ -75,6 +75,28 @@ void AufraeumenAbmelden() {
     AufraeumenAn = 0;
 }
 
+// Holds the cleanup signals back while it lives: a signal that arrives
+// between creating the temporary file and registering it for removal is
+// delivered once the file is registered, instead of ending the process with
+// the file left behind.
+class Signalsperre {
+public:
+    Signalsperre() {
+        sigset_t Gesperrt;
+        sigemptyset(&Gesperrt);
+        for (const int Signal : AufraeumSignale) {
+            sigaddset(&Gesperrt, Signal);
+        }
+        ::sigprocmask(SIG_BLOCK, &Gesperrt, &Bisher_);
+    }
+    Signalsperre(const Signalsperre&) = delete;
+    Signalsperre& operator=(const Signalsperre&) = delete;
+    ~Signalsperre() { ::sigprocmask(SIG_SETMASK, &Bisher_, nullptr); }
+
+private:
+    sigset_t Bisher_{};
+};
+
 // ---- outputs -------------------------------------------------------------
 
 // Bytes gathered into large pieces for a file descriptor; every write() is
@@ -150,12 +172,15 @@ public:
         const std::size_t Strich = Ziel.rfind('/');
         std::string Pfad = Ziel.substr(0, Strich == std::string::npos ? 0 : Strich + 1);
         Pfad.append(Zwischenvorlage);
-        Nummer_ = ::mkostemp(Pfad.data(), O_CLOEXEC);
-        if (Nummer_ < 0) {
-            Scheitern(errno);
+        {
+            const Signalsperre Sperre;
+            Nummer_ = ::mkostemp(Pfad.data(), O_CLOEXEC);
+            if (Nummer_ < 0) {
+                Scheitern(errno);
+            }
+            Zwischen_ = Pfad;
+            AufraeumenAnmelden(Zwischen_);
         }
-        Zwischen_ = Pfad;
-        AufraeumenAnmelden(Zwischen_);
         // mkstemp makes the file readable by its owner alone.
         const mode_t Maske = ::umask(0);
         ::umask(Maske);
