@@ -56,9 +56,10 @@ Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr) {
 }
 
 Kappe Schattenkappe(const Erdort& Sonnenort, double Hoehe) {
-    constexpr double Viertelkreis = 90;
+    // The pole's angle from the equator is the quarter circle the cap's
+    // radius counts from.
     return {{std::remainder(Sonnenort.Laenge + Vollkreis / 2, Vollkreis), -Sonnenort.Breite},
-            Viertelkreis + Hoehe};
+            Pol + Hoehe};
 }
 
 } // namespace umbrix
