@@ -23,16 +23,19 @@ Ausfuehren=(
 # Making the package: dpkg-buildflags, dpkg-shlibdeps and file, which CPack
 # runs on the programs.
 Verpacken=(dpkg-dev file)
-# Testing: GoogleTest, Google Benchmark and a JSON reader for the tests, an X server with its tools, clang
-# with its sanitizer runtime for the fuzzing, valgrind, and the checkers of the
-# package, its desktop entry, metainfo, manual pages and systemd units, the
-# checker of every file's licence, and a small window manager for the check
-# that the window is centred with its frame.
+# Testing: GoogleTest, Google Benchmark and a JSON reader for the tests, an X
+# server with its tools, clang with its sanitizer runtime for the fuzzing,
+# valgrind, the checkers of the package, its desktop entry, metainfo, manual
+# pages and systemd units, the checker of every file's licence, a small window
+# manager for the check that the window is centred with its frame, and for the
+# arm64 checks the cross compiler, qemu-user to run what it builds and jq to
+# compare the GeoJSON.
 Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
     lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
+    g++-aarch64-linux-gnu qemu-user jq
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.

@@ -4,9 +4,11 @@
 
 # Builds Umbrix and runs every test:
 #   1. a Release build with warnings as errors and the whole CTest suite;
-#   2. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
-#   3. the window test under valgrind's memcheck: no memory error, nothing lost;
-#   4. each libFuzzer target for a bounded time (UMBRIX_FUZZ_SEKUNDEN, default 60).
+#   2. the same for arm64, cross-built and run under qemu-user, and its
+#      renderer's images and GeoJSON against those of the build of step 1;
+#   3. the same suite built with AddressSanitizer and UndefinedBehaviorSanitizer;
+#   4. the window test under valgrind's memcheck: no memory error, nothing lost;
+#   5. each libFuzzer target for a bounded time (UMBRIX_FUZZ_SEKUNDEN, default 60).
 # Missing Debian packages, those for running and those for testing, are
 # installed first.
 set -euo pipefail
@@ -24,6 +26,11 @@ echo "== Release build and tests"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DUMBRIX_WERROR=ON -DBUILD_TESTING=ON
 cmake --build build -j "$Kerne"
 ctest --test-dir build --output-on-failure -j "$Kerne"
+
+echo "== arm64: cross-build and tests under qemu-user"
+Beginn=$SECONDS
+tools/arm64/test.sh build
+echo "The arm64 part took $((SECONDS - Beginn)) s"
 
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-san -DCMAKE_BUILD_TYPE=RelWithDebInfo -DUMBRIX_WERROR=ON -DBUILD_TESTING=ON \
