@@ -4,22 +4,22 @@
 
 # Installs the Debian packages Umbrix needs, only those that are missing.
 # Runs apt-get as root or through sudo.
-#   tools/install-deps.sh run    what building and running the program need
-#   tools/install-deps.sh paket  that, and what making the Debian package needs
-#   tools/install-deps.sh test   all that, and what the tests, the benchmarks,
-#                                the fuzzing and the package checks need (default)
+#   tools/install-deps.sh run      what building and running the programs need
+#   tools/install-deps.sh paket    that, and what making the Debian packages needs
+#   tools/install-deps.sh test     all that, and what the tests, the benchmarks,
+#                                  the fuzzing and the package checks need (default)
+#   tools/install-deps.sh render   what building the renderer alone needs
+#                                  (-DUMBRIX_WINDOW=OFF): no Qt
+#   tools/install-deps.sh render-paket  that, and what making its package needs
 set -euo pipefail
 Satz="${1:-test}"
 
-# Building and running: the compiler, CMake, Qt's widgets with its Wayland
-# platform, libpng for the renderer, ERFA for the precise sky model (found
-# through pkg-config), the window's font, and xdpyinfo, with which
-# tools/run.sh looks for a display.
-Ausfuehren=(
-    cmake g++ make
-    qt6-base-dev qt6-wayland libpng-dev liberfa-dev pkgconf fonts-dejavu-core
-    x11-utils
-)
+# Building and running the renderer: the compiler, CMake, libpng, and ERFA for
+# the precise sky model (found through pkg-config).
+Rendern=(cmake g++ make libpng-dev liberfa-dev pkgconf)
+# And the window: Qt's widgets with its Wayland platform, the window's font,
+# and xdpyinfo, with which tools/run.sh looks for a display.
+Fenster=(qt6-base-dev qt6-wayland fonts-dejavu-core x11-utils)
 # Making the package: dpkg-buildflags, dpkg-shlibdeps and file, which CPack
 # runs on the programs.
 Verpacken=(dpkg-dev file)
@@ -42,17 +42,19 @@ Pruefen=(
 Wahlweise=(weston)
 
 case "$Satz" in
-    run) Pakete=("${Ausfuehren[@]}") ;;
-    paket) Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}") ;;
+    run) Pakete=("${Rendern[@]}" "${Fenster[@]}") ;;
+    paket) Pakete=("${Rendern[@]}" "${Fenster[@]}" "${Verpacken[@]}") ;;
+    render) Pakete=("${Rendern[@]}") ;;
+    render-paket) Pakete=("${Rendern[@]}" "${Verpacken[@]}") ;;
     test)
-        Pakete=("${Ausfuehren[@]}" "${Verpacken[@]}" "${Pruefen[@]}")
+        Pakete=("${Rendern[@]}" "${Fenster[@]}" "${Verpacken[@]}" "${Pruefen[@]}")
         # Node serves only the checks of the coastline converter and the sky
         # model's reference table; a node already on PATH (from any source)
         # will do.
         command -v node > /dev/null && command -v npm > /dev/null || Pakete+=(nodejs npm)
         ;;
     *)
-        echo "usage: tools/install-deps.sh [run|paket|test]" >&2
+        echo "usage: tools/install-deps.sh [run|paket|test|render|render-paket]" >&2
         exit 2
         ;;
 esac

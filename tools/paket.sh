@@ -17,7 +17,14 @@ cd "$Wurzel"
 Bau="${1:-build-deb}"
 shift || true
 
-tools/install-deps.sh paket > /dev/null
+# Without the window, Qt is neither needed nor installed.
+Satz=paket
+for Option in "$@"; do
+    if [[ "${Option^^}" =~ ^-DUMBRIX_WINDOW(:BOOL)?=(OFF|0|FALSE|NO|N)$ ]]; then
+        Satz=render-paket
+    fi
+done
+tools/install-deps.sh "$Satz" > /dev/null
 
 if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
     SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2> /dev/null || date -u -d "$(sed -n \
