@@ -28,12 +28,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# pkg-config reads the arm64 packages' files; the paths it gives are found
+# under the roots above.
 set(ENV{PKG_CONFIG_LIBDIR}
     "${UMBRIX_ARM64_WURZEL}/usr/lib/aarch64-linux-gnu/pkgconfig:${UMBRIX_ARM64_WURZEL}/usr/share/pkgconfig")
-set(ENV{PKG_CONFIG_SYSROOT_DIR} "${UMBRIX_ARM64_WURZEL}")
 # The libraries' own dependencies, which the linker follows but need not link.
 list(JOIN Umbrix_Arm64_Bibliotheken ":" Umbrix_Arm64_Suchpfad)
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,${Umbrix_Arm64_Suchpfad}")
+# The flags are one string for the shell, so the path is quoted.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-Wl,-rpath-link,'${Umbrix_Arm64_Suchpfad}'")
 
 # Qt's build tools (moc) are this machine's, found through its CMake files.
 set(QT_HOST_PATH /usr)
