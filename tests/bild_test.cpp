@@ -27,11 +27,11 @@ namespace {
 
 // The 365 boundary vertices of the night polygon in overlay coordinates.
 std::vector<Punkt> Randecken(const Geometrie& G, const Sonnenstand& S) {
-    const long double cx = G.cx, cy = G.cy, sx = G.sx, sy = G.sy;
+    const Erweitert cx = G.cx, cy = G.cy, sx = G.sx, sy = G.sy;
     std::vector<Punkt> Ecken;
     for (int32_t i = -181; i <= 183; ++i) {
         const double dx = AlsDouble(i * sx);
-        const double dy = AlsDouble(-static_cast<long double>(Grenzbreite(S, i)) * sy);
+        const double dy = AlsDouble(-static_cast<Erweitert>(Grenzbreite(S, i)) * sy);
         Ecken.push_back({Runden(cx + dx + 50), Runden(cy + dy + 50)});
     }
     return Ecken;
@@ -63,7 +63,7 @@ Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Feldmoment& V
     Ueber.Pinsel = Weiss;
     Rechteck(Ueber, {-1, -1}, {OW + 101, OH + 101});
 
-    const long double cx = G.cx, cy = G.cy, sx = G.sx, sy = G.sy;
+    const Erweitert cx = G.cx, cy = G.cy, sx = G.sx, sy = G.sy;
     std::vector<Punkt> Ecken = Randecken(G, S);
     const double sdx = AlsDouble(sx * S.SonnenLaenge);
     const double sdy = AlsDouble(-sy * S.SonnenBreite);
@@ -80,8 +80,8 @@ Bitmap Referenzbild(const Bitmap& Karte, const Geometrie& G, const Feldmoment& V
     Vieleck(Ueber, Ecken);
     if (SonnenOrt) {
         // The box -6 .. +7 around the sun, at the scale in whole device pixels.
-        const long double Vor = Runden(6 * static_cast<long double>(Skala));
-        const long double Nach = Runden(7 * static_cast<long double>(Skala));
+        const Erweitert Vor = Runden(6 * static_cast<Erweitert>(Skala));
+        const Erweitert Nach = Runden(7 * static_cast<Erweitert>(Skala));
         Ueber.Pinsel = Gelb;
         Ellipse(Ueber, {Runden(cx + sdx + 50 - Vor), Runden(cy + sdy + 50 - Vor)},
                 {Runden(cx + sdx + 50 + Nach), Runden(cy + sdy + 50 + Nach)});
@@ -356,10 +356,10 @@ TEST(Bild, SonnenmarkeWaechstMitDerSkala) {
     const Bitmap Karte = Grundkarte(W, H, false);
     const Sonnenstand S = SonnenstandBerechnen(TagImJahr(21, 6, Jahr), 12, 0);
     const Geometrie G = GeometrieBerechnen(W, H);
-    const auto Spalte = Runden(G.cx + static_cast<long double>(AlsDouble(
-                                          G.sx * static_cast<long double>(S.SonnenLaenge))));
-    const auto Zeile = Runden(G.cy + static_cast<long double>(AlsDouble(
-                                         -static_cast<long double>(G.sy) * S.SonnenBreite)));
+    const auto Spalte = Runden(
+        G.cx + static_cast<Erweitert>(AlsDouble(G.sx * static_cast<Erweitert>(S.SonnenLaenge))));
+    const auto Zeile = Runden(
+        G.cy + static_cast<Erweitert>(AlsDouble(-static_cast<Erweitert>(G.sy) * S.SonnenBreite)));
     const Bitmap OhneMarke = Zeichnen(Karte, Juni, 1, false);
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Skala);

@@ -40,12 +40,12 @@ TEST(Gleitkomma, RundenHalbZurGeraden) {
 TEST(Gleitkomma, RundenWieNearbyintl) {
     std::mt19937_64 Zufall(5);
     std::uniform_int_distribution<int> Exponent(-3, 64);
-    std::uniform_real_distribution<long double> Bruch(-1, 1);
+    std::uniform_real_distribution<Erweitert> Bruch(-1, 1);
     for (int i = 0; i < 200000; ++i) {
-        const long double v = std::ldexp(Bruch(Zufall), Exponent(Zufall));
+        const Erweitert v = std::ldexp(Bruch(Zufall), Exponent(Zufall));
         // Halves and integers at every magnitude.
-        for (long double w : {v, std::round(v), std::trunc(v) + 0.5L}) {
-            const long double Erwartet = std::nearbyintl(w);
+        for (Erweitert w : {v, std::round(v), std::trunc(v) + 0.5L}) {
+            const Erweitert Erwartet = std::nearbyintl(w);
             if (Erwartet >= -9223372036854775808.0L && Erwartet < 9223372036854775808.0L) {
                 ASSERT_EQ(Runden(w), static_cast<int64_t>(Erwartet)) << static_cast<double>(w);
             }
@@ -54,20 +54,20 @@ TEST(Gleitkomma, RundenWieNearbyintl) {
 }
 
 TEST(Gleitkomma, RundenAusserhalbInt64IstUngueltig) {
-    for (long double v : {9223372036854775808.0L, -9223372036854775810.0L, 1e300L,
-                          static_cast<long double>(NAN), static_cast<long double>(INFINITY)}) {
+    for (Erweitert v : {9223372036854775808.0L, -9223372036854775810.0L, 1e300L,
+                        static_cast<Erweitert>(NAN), static_cast<Erweitert>(INFINITY)}) {
         EXPECT_EQ(Meldung([&] { Runden(v); }), "Invalid floating point operation");
     }
 }
 
 TEST(Gleitkomma, AlsDoublePrueftUeberlaufUndNaN) {
     EXPECT_EQ(AlsDouble(1.25L), 1.25);
-    EXPECT_EQ(AlsDouble(static_cast<long double>(DBL_MAX)), DBL_MAX);
+    EXPECT_EQ(AlsDouble(static_cast<Erweitert>(DBL_MAX)), DBL_MAX);
     EXPECT_EQ(AlsDouble(1e-4000L), 0.0); // underflow passes silently
-    EXPECT_EQ(Meldung([] { AlsDouble(static_cast<long double>(DBL_MAX) * 2); }),
+    EXPECT_EQ(Meldung([] { AlsDouble(static_cast<Erweitert>(DBL_MAX) * 2); }),
               "Floating point overflow");
     EXPECT_EQ(Meldung([] { AlsDouble(-1e400L); }), "Floating point overflow");
-    EXPECT_EQ(Meldung([] { AlsDouble(static_cast<long double>(NAN)); }),
+    EXPECT_EQ(Meldung([] { AlsDouble(static_cast<Erweitert>(NAN)); }),
               "Invalid floating point operation");
 }
 

@@ -4,6 +4,7 @@
 #include "map/karte.h"
 
 #include "sky/fehler.h"
+#include "sky/gleitkomma.h"
 
 #include <gtest/gtest.h>
 
@@ -268,7 +269,7 @@ TEST(Karte, StiftHebenRundetVorDemAddieren) {
     ASSERT_EQ(G.cy, 317);
     // The nearest double to -0.5 / sy gives a product that rounds to 0.5.
     const double Breite = -0.5 / G.sy;
-    ASSERT_EQ(static_cast<double>(-static_cast<long double>(G.sy) * Breite), 0.5);
+    ASSERT_EQ(static_cast<double>(-static_cast<Erweitert>(G.sy) * Breite), 0.5);
     const Bitmap K = Bauen(W, H, {{Breite, 0, 0}, {Breite, 10, 1}}, false);
     EXPECT_EQ(PixelLesen(K, 180, 317), Blau);
     EXPECT_EQ(PixelLesen(K, 180, 318), Weiss);

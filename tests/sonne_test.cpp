@@ -177,7 +177,7 @@ TEST(Sonne, DeklinationAmNullpunktJeFormat) {
 TEST(Sonne, GrenzbreiteMitVorberechnetemTangens) {
     for (auto [N, h, m] : {std::tuple{172, 12, 0}, {355, 0, 30}, {80, 17, -5}, {1, 2000000, 7}}) {
         const Sonnenstand S = SonnenstandBerechnen(static_cast<uint16_t>(N), h, m);
-        const long double Tangens = TangensDeklination(S);
+        const Erweitert Tangens = TangensDeklination(S);
         for (double Laenge = -181; Laenge <= 183; Laenge += 0.25) {
             ASSERT_EQ(Grenzbreite(S, Laenge, Tangens), Grenzbreite(S, Laenge))
                 << N << " " << Laenge;
