@@ -9,7 +9,6 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <functional>
 #include <span>
 #include <string_view>
 
@@ -85,9 +84,25 @@ void Ringe(std::string& Text, std::span<const Ring> Flaeche, bool Vielfach) {
     }
 }
 
-// The members every feature's properties and the collection's member share.
-void Angaben(std::string& Text, const Nachtgebiet& G) {
-    Text += "\"moment\":";
+// Opens a feature of kind Art: its properties are the members every feature
+// and the collection's member "umbrix" share (Gemeinsam), then its own
+// (Eigene, each with its leading comma); then its geometry's type, up to the
+// coordinates.
+void Merkmal(std::string& Text, std::string_view Art, std::string_view Gemeinsam,
+             std::string_view Eigene, std::string_view Geometrie) {
+    Text += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
+    Text += Art;
+    Text += "\",";
+    Text += Gemeinsam;
+    Text += Eigene;
+    Text += "},\"geometry\":{\"type\":\"";
+    Text += Geometrie;
+    Text += "\",\"coordinates\":";
+}
+
+// The classic model's shared members.
+std::string Angaben(const Nachtgebiet& G) {
+    std::string Text = "\"moment\":";
     Text += G.Moment ? '"' + ZeitpunktText(*G.Moment) + '"' : "null";
     Text += ",\"declination\":";
     Kurz(Text, G.Sonne.SonnenBreite);
@@ -95,18 +110,7 @@ void Angaben(std::string& Text, const Nachtgebiet& G) {
     Kurz(Text, G.Sonne.Zeitgleichung);
     Text += ",\"nightSide\":";
     Text += G.NachtImNorden ? "\"north\"" : "\"south\"";
-}
-
-void Merkmal(std::string& Text, const Nachtgebiet& G, std::string_view Art,
-             std::string_view Geometrie, std::string_view Weitere = {}) {
-    Text += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
-    Text += Art;
-    Text += "\",";
-    Angaben(Text, G);
-    Text += Weitere;
-    Text += "},\"geometry\":{\"type\":\"";
-    Text += Geometrie;
-    Text += "\",\"coordinates\":";
+    return Text;
 }
 
 } // namespace
@@ -114,22 +118,23 @@ void Merkmal(std::string& Text, const Nachtgebiet& G, std::string_view Art,
 std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort) {
     std::string Text;
     Text.reserve(Grundbytes + (G.Umriss.size() + G.Grenze.size() + 1) * PaarBytes);
+    const std::string Gemeinsam = Angaben(G);
     Text += "{\"type\":\"FeatureCollection\",\n\"umbrix\":{";
-    Angaben(Text, G);
+    Text += Gemeinsam;
     Text += ",\"model\":\"classic\",\"dut1\":0},\n\"features\":[\n";
 
-    Merkmal(Text, G, "night", "Polygon", ",\"sunAltitude\":0");
+    Merkmal(Text, "night", Gemeinsam, ",\"sunAltitude\":0", "Polygon");
     Text += '[';
     Positionen(Text, G.Umriss);
     Text += "]}},\n";
 
-    Merkmal(Text, G, "terminator", "LineString");
+    Merkmal(Text, "terminator", Gemeinsam, {}, "LineString");
     Positionen(Text, G.Grenze);
     Text += "}}";
 
     if (MitSonnenort) {
         Text += ",\n";
-        Merkmal(Text, G, "subsolarPoint", "Point");
+        Merkmal(Text, "subsolarPoint", Gemeinsam, {}, "Point");
         Position(Text, G.Sonnenort);
         Text += "}}";
     }
@@ -169,23 +174,19 @@ std::string AugenblickText(const Augenblick& U) {
     return Text;
 }
 
-void GenaueAngaben(std::string& Text, const GenauesGebiet& G) {
-    Text += "\"moment\":\"";
+// The precise model's shared members.
+std::string GenaueAngaben(const GenauesGebiet& G) {
+    std::string Text = "\"moment\":\"";
     Text += AugenblickText(G.Moment);
     Text += "\",\"declination\":";
     Kurz(Text, G.Sonnenort.Breite);
+    return Text;
 }
 
-void GenauesMerkmal(std::string& Text, const GenauesGebiet& G, std::string_view Art,
-                    std::string_view Geometrie, const std::function<void()>& Weitere) {
-    Text += "{\"type\":\"Feature\",\"properties\":{\"kind\":\"";
-    Text += Art;
-    Text += "\",";
-    GenaueAngaben(Text, G);
-    Weitere();
-    Text += "},\"geometry\":{\"type\":\"";
-    Text += Geometrie;
-    Text += "\",\"coordinates\":";
+std::string Hoehenangabe(double Hoehe) {
+    std::string Text = ",\"sunAltitude\":";
+    Kurz(Text, Hoehe);
+    return Text;
 }
 
 } // namespace
@@ -202,18 +203,13 @@ std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort) {
     }
     std::string Text;
     Text.reserve(Grundbytes * (G.Schatten.size() + 3) + Paare * PaarBytes);
+    const std::string Gemeinsam = GenaueAngaben(G);
     Text += "{\"type\":\"FeatureCollection\",\n\"umbrix\":{";
-    GenaueAngaben(Text, G);
+    Text += Gemeinsam;
     Text += ",\"model\":\"precise\",\"dut1\":";
     Kurz(Text, G.Dut1);
     Text += "},\n\"features\":[\n";
 
-    const auto Hoehe = [&](double h) {
-        return [&Text, h] {
-            Text += ",\"sunAltitude\":";
-            Kurz(Text, h);
-        };
-    };
     bool Erstes = true;
     const auto Trennen = [&] {
         if (!Erstes) {
@@ -224,24 +220,24 @@ std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort) {
     for (const Schattengebiet& S : G.Schatten) {
         Trennen();
         const bool Vielfach = S.Flaeche.size() != 1;
-        const auto Weitere = [&] {
-            if (S.Daemmerung) {
-                Text += ",\"twilight\":\"";
-                Text += *S.Daemmerung;
-                Text += '"';
-            }
-            Hoehe(S.Hoehe)();
-        };
-        GenauesMerkmal(Text, G, S.Daemmerung ? "twilight" : "night",
-                       Vielfach ? "MultiPolygon" : "Polygon", Weitere);
+        std::string Eigene;
+        if (S.Daemmerung) {
+            Eigene += ",\"twilight\":\"";
+            Eigene += *S.Daemmerung;
+            Eigene += '"';
+        }
+        Eigene += Hoehenangabe(S.Hoehe);
+        Merkmal(Text, S.Daemmerung ? "twilight" : "night", Gemeinsam, Eigene,
+                Vielfach ? "MultiPolygon" : "Polygon");
         Ringe(Text, S.Flaeche, Vielfach);
         Text += "}}";
     }
 
     Trennen();
     const bool Vielfach = G.Grenze.size() != 1;
-    GenauesMerkmal(Text, G, "terminator", Vielfach ? "MultiLineString" : "LineString",
-                   Hoehe(G.Schatten.empty() ? 0 : G.Schatten.front().Hoehe));
+    Merkmal(Text, "terminator", Gemeinsam,
+            Hoehenangabe(G.Schatten.empty() ? 0 : G.Schatten.front().Hoehe),
+            Vielfach ? "MultiLineString" : "LineString");
     if (Vielfach) {
         Text += '[';
     }
@@ -258,18 +254,17 @@ std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort) {
 
     if (MitSonnenort) {
         Trennen();
-        GenauesMerkmal(Text, G, "subsolarPoint", "Point", [] {});
+        Merkmal(Text, "subsolarPoint", Gemeinsam, {}, "Point");
         Position(Text, G.Sonnenort);
         Text += "}}";
     }
     if (G.Mond) {
         Trennen();
-        GenauesMerkmal(Text, G, "sublunarPoint", "Point", [&] {
-            Text += ",\"illuminatedFraction\":";
-            Kurz(Text, G.Mond->Beleuchtet);
-            Text += ",\"waxing\":";
-            Text += G.Mond->Zunehmend ? "true" : "false";
-        });
+        std::string Eigene = ",\"illuminatedFraction\":";
+        Kurz(Eigene, G.Mond->Beleuchtet);
+        Eigene += ",\"waxing\":";
+        Eigene += G.Mond->Zunehmend ? "true" : "false";
+        Merkmal(Text, "sublunarPoint", Gemeinsam, Eigene, "Point");
         Position(Text, G.Mond->Mondort);
         Text += "}}";
     }
