@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/aufruf.h"
+#include "app/versionstext.h"
 
 #include "fehlermeldung.h"
 
@@ -80,15 +81,7 @@ TEST(Pumbrix, HilfeUndVersionOhneAnzeige) {
     EXPECT_EQ(Hilfe.Fehlerausgabe, "");
     const Lauf Version = Starten({"--version"});
     EXPECT_EQ(Version.Status, 0);
-    // The version, then the licence lines GNU programs print.
-    EXPECT_EQ(Version.Ausgabe, std::string("pumbrix ") + UMBRIX_VERSION +
-                                   "\n"
-                                   "Copyright (C) 2026 The Umbrix developers.\n"
-                                   "License GPLv3+: GNU GPL version 3 or later "
-                                   "<https://gnu.org/licenses/gpl.html>.\n"
-                                   "This is free software: you are free to change and "
-                                   "redistribute it.\n"
-                                   "There is NO WARRANTY, to the extent permitted by law.\n");
+    EXPECT_EQ(Version.Ausgabe, Versionstext("pumbrix"));
     EXPECT_EQ(Version.Fehlerausgabe, "");
 }
 
