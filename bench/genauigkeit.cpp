@@ -14,13 +14,13 @@
 #include "sky/mez.h"
 #include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
+#include "tests/bezug.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <exception>
 #include <numbers>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -34,44 +34,9 @@ constexpr int32_t Von = 1990;
 constexpr int32_t Bis = 2035;
 constexpr int32_t Laengenschritte = 3600; // points on the boundary, every 0.1 degree
 
-struct Vektor {
-    double x, y, z;
-};
-Vektor AlsVektor(const Erdort& O) {
-    return {std::cos(O.Breite * Bogen) * std::cos(O.Laenge * Bogen),
-            std::cos(O.Breite * Bogen) * std::sin(O.Laenge * Bogen), std::sin(O.Breite * Bogen)};
-}
-// The angle between two places, radians, from the chord: no arccos.
+// The angle between two places, radians.
 double Winkel(const Erdort& A, const Erdort& B) {
-    const Vektor a = AlsVektor(A), b = AlsVektor(B);
-    const double Kreuz = std::hypot(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z,
-                                    a.x * b.y - a.y * b.x);
-    return std::atan2(Kreuz, a.x * b.x + a.y * b.y + a.z * b.z);
-}
-
-struct Bezug {
-    Augenblick Moment;
-    double Dut1;
-    Erdort Sonne;
-};
-
-std::vector<Bezug> Lesen(const char* Pfad) {
-    std::vector<Bezug> Zeilen;
-    std::ifstream Datei(Pfad);
-    std::string Zeile;
-    while (std::getline(Datei, Zeile)) {
-        if (Zeile.empty() || Zeile.front() == '#') {
-            continue;
-        }
-        std::istringstream Felder(Zeile);
-        std::vector<std::string> f;
-        for (std::string Feld; std::getline(Felder, Feld, ',');) {
-            f.push_back(Feld);
-        }
-        Zeilen.push_back({AugenblickLesen(f.at(1)), std::stod(f.at(2)),
-                          {std::stod(f.at(3)), std::stod(f.at(4))}});
-    }
-    return Zeilen;
+    return Winkelabstand(A, B) * Bogen;
 }
 
 int32_t Jahr(const Augenblick& U) {
@@ -96,16 +61,23 @@ double KlassischeGrenzabweichung(const Sonnengeometrie& G, const Erdort& Sonne) 
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::vector<Bezug> Tabelle = Lesen(argc > 1 ? argv[1] : "tests/data/ephemeride.csv");
+    std::vector<Bezug> Tabelle;
+    try {
+        Tabelle = BezugLesen(argc > 1 ? argv[1] : "tests/data/ephemeride.csv");
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "genauigkeit: %s\n", e.what());
+        return 1;
+    }
     double GenauWinkel = 0, KlassischWinkel = 0, KlassischGrenze = 0;
     int32_t Momente = 0;
     for (const Bezug& B : Tabelle) {
-        if (Jahr(B.Moment) < Von || Jahr(B.Moment) > Bis) {
+        const Augenblick Moment = AugenblickLesen(B.Utc);
+        if (Jahr(Moment) < Von || Jahr(Moment) > Bis) {
             continue;
         }
         ++Momente;
-        GenauWinkel = std::max(GenauWinkel, Winkel(GenauerSonnenort(B.Moment, B.Dut1), B.Sonne));
-        const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(B.Moment.Minute);
+        GenauWinkel = std::max(GenauWinkel, Winkel(GenauerSonnenort(Moment, B.Dut1), B.Sonne));
+        const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Moment.Minute);
         const Sonnengeometrie K = KlassischeGeometrie(
             {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false});
         KlassischWinkel = std::max(KlassischWinkel, Winkel(K.Sonnenort, B.Sonne));
@@ -119,8 +91,8 @@ int main(int argc, char** argv) {
     std::printf("%-34s %16s %16s\n", "model", "subsolar point", "boundary");
     // The precise boundary is the subsolar point's circle: it lies as far off
     // as the point.
-    std::printf("%-34s %14.2f\" %13.3f km\n", "precise (ERFA)",
-                GenauWinkel / Bogen * Bogensekunden, GenauWinkel * Erdradius);
+    std::printf("%-34s %14.2f\" %13.3f km\n", "precise (ERFA)", GenauWinkel / Bogen * Bogensekunden,
+                GenauWinkel * Erdradius);
     std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)",
                 KlassischWinkel / Bogen, KlassischGrenze);
     return 0;

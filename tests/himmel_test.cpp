@@ -6,13 +6,13 @@
 #include "sky/zeitpunkt.h"
 #include "sky/zeitskalen.h"
 
+#include "bezug.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstddef>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,12 +21,10 @@ namespace {
 
 constexpr double BogensekundenProGrad = 3600.0;
 constexpr double SekundenProTag = 86400.0;
-constexpr double GradProBogen = 57.295779513082320877;
 // Earth rotation angle per second of UT1, arcseconds: 360 degrees times the
 // ratio of sidereal to solar rate 1.00273781191135448 (IERS Conventions 2010,
 // eq. 5.15) per 86400 s.
 constexpr double DrehungProSekunde = 15.0 * 1.00273781191135448;
-constexpr std::size_t Spalten = 9;
 
 // Tolerances against astronomy-engine, arcseconds on the sphere. It states
 // about one arcminute overall, better for Sun and Moon; measured over the
@@ -42,50 +40,9 @@ constexpr double MondToleranz = 15.0;
 // by up to 1e-3.
 constexpr double BeleuchtetToleranz = 1e-4;
 
-// One row of tests/data/ephemeride.csv, written by tools/ephemeride from
-// astronomy-engine 2.1.19.
-struct Bezug {
-    std::string Name;
-    std::string Utc;
-    double Dut1;
-    Erdort Sonne, Mond;
-    double Beleuchtet;
-    bool Zunehmend;
-};
-
-std::vector<Bezug> BezugLesen() {
-    std::ifstream Datei("ephemeride.csv");
-    EXPECT_TRUE(Datei) << "cannot open ephemeride.csv";
-    std::vector<Bezug> Zeilen;
-    std::string Zeile;
-    while (std::getline(Datei, Zeile)) {
-        if (Zeile.empty() || Zeile.front() == '#') {
-            continue;
-        }
-        std::istringstream Felder(Zeile);
-        std::vector<std::string> f;
-        std::string Feld;
-        while (std::getline(Felder, Feld, ',')) {
-            f.push_back(Feld);
-        }
-        if (f.size() != Spalten) {
-            ADD_FAILURE() << "malformed row: " << Zeile;
-            continue;
-        }
-        Zeilen.push_back({f[0], f[1], std::stod(f[2]), {std::stod(f[3]), std::stod(f[4])},
-                          {std::stod(f[5]), std::stod(f[6])}, std::stod(f[7]), f[8] == "1"});
-    }
-    return Zeilen;
-}
-
 // Great-circle angle between two points, arcseconds.
 double Abstand(const Erdort& a, const Erdort& b) {
-    const double Ba = a.Breite / GradProBogen, Bb = b.Breite / GradProBogen;
-    const double dL = (a.Laenge - b.Laenge) / GradProBogen;
-    const double x = std::cos(Ba) * std::sin(Bb) - std::sin(Ba) * std::cos(Bb) * std::cos(dL);
-    const double y = std::cos(Bb) * std::sin(dL);
-    const double z = std::sin(Ba) * std::sin(Bb) + std::cos(Ba) * std::cos(Bb) * std::cos(dL);
-    return std::atan2(std::hypot(x, y), z) * GradProBogen * BogensekundenProGrad;
+    return Winkelabstand(a, b) * BogensekundenProGrad;
 }
 
 // a - b in arcseconds, folded across the antimeridian.
@@ -99,7 +56,7 @@ double TtMinusUt1(const Zeitskalen& Z) {
 }
 
 TEST(Himmel, WieAstronomyEngine) {
-    const std::vector<Bezug> Zeilen = BezugLesen();
+    const std::vector<Bezug> Zeilen = BezugLesen("ephemeride.csv");
     ASSERT_FALSE(Zeilen.empty());
     for (const Bezug& b : Zeilen) {
         SCOPED_TRACE(b.Name + " " + b.Utc);
@@ -153,10 +110,8 @@ TEST(Himmel, SchaltsekundeLiegtDazwischen) {
         double Sekunden; // SI seconds after 23:59:59
     };
     const Fall Faelle[] = {
-        {"2016-12-31T23:59:59Z", -0.6, 0.0},
-        {"2016-12-31T23:59:60Z", -0.6, 1.0},
-        {"2016-12-31T23:59:60.5Z", -0.6, 1.5},
-        {"2017-01-01T00:00Z", 0.4, 2.0},
+        {"2016-12-31T23:59:59Z", -0.6, 0.0},   {"2016-12-31T23:59:60Z", -0.6, 1.0},
+        {"2016-12-31T23:59:60.5Z", -0.6, 1.5}, {"2017-01-01T00:00Z", 0.4, 2.0},
         {"2017-01-01T00:00:01Z", 0.4, 3.0},
     };
     const Zeitskalen Anfang = ZeitskalenBerechnen(AugenblickLesen(Faelle[0].Utc), Faelle[0].Dut1);
@@ -200,7 +155,8 @@ TEST(Himmel, TtMinusUt1) {
         {"2100-12-31T23:59Z", -0.9, 37.0 + 32.184 + 0.9},
     };
     for (const Fall& f : Faelle) {
-        EXPECT_NEAR(TtMinusUt1(ZeitskalenBerechnen(AugenblickLesen(f.Utc), f.Dut1)), f.Erwartet, 1e-5)
+        EXPECT_NEAR(TtMinusUt1(ZeitskalenBerechnen(AugenblickLesen(f.Utc), f.Dut1)), f.Erwartet,
+                    1e-5)
             << f.Utc;
     }
 }
@@ -211,8 +167,13 @@ TEST(Himmel, DeltaTWieBeobachtet) {
     struct Fall {
         double Jahr, DeltaT;
     };
-    for (const Fall f : {Fall{1900, -2.7}, {1910, 10.5}, {1920, 21.2}, {1930, 24.0}, {1940, 24.3},
-                         {1950, 29.1}, {1960, 33.2}}) {
+    for (const Fall f : {Fall{1900, -2.7},
+                         {1910, 10.5},
+                         {1920, 21.2},
+                         {1930, 24.0},
+                         {1940, 24.3},
+                         {1950, 29.1},
+                         {1960, 33.2}}) {
         EXPECT_NEAR(DeltaTVorUtc(f.Jahr), f.DeltaT, 0.2) << f.Jahr;
     }
     // The pieces join where they meet.
@@ -246,16 +207,20 @@ TEST(Himmel, Bereich) {
         const char* Utc;
         bool Drin;
     };
-    for (const Fall f : {Fall{"1899-12-31T23:59Z", false}, {"1900-01-01T00:00Z", true},
-                         {"2100-12-31T23:59:60.5Z", true}, {"2101-01-01T00:00Z", false},
-                         {"0001-01-01T00:00Z", false}, {"9999-12-31T22:00Z", false}}) {
+    for (const Fall f : {Fall{"1899-12-31T23:59Z", false},
+                         {"1900-01-01T00:00Z", true},
+                         {"2100-12-31T23:59:60.5Z", true},
+                         {"2101-01-01T00:00Z", false},
+                         {"0001-01-01T00:00Z", false},
+                         {"9999-12-31T22:00Z", false}}) {
         const Augenblick A = AugenblickLesen(f.Utc);
         EXPECT_EQ(ImHimmelsbereich(A), f.Drin) << f.Utc;
         if (f.Drin) {
             const Erdort S = GenauerSonnenort(A, 0.0);
             const Mondstand M = GenauerMondstand(A, 0.0);
             EXPECT_TRUE(std::isfinite(S.Laenge) && std::isfinite(S.Breite)) << f.Utc;
-            EXPECT_TRUE(std::isfinite(M.Mondort.Laenge) && std::isfinite(M.Mondort.Breite)) << f.Utc;
+            EXPECT_TRUE(std::isfinite(M.Mondort.Laenge) && std::isfinite(M.Mondort.Breite))
+                << f.Utc;
             EXPECT_GE(M.Beleuchtet, 0.0);
             EXPECT_LE(M.Beleuchtet, 1.0);
         }

@@ -5,6 +5,8 @@
 
 #include "sky/fehler.h"
 
+#include "bezug.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -41,15 +43,6 @@ Vektor Richtung(const Erdort& O) {
     const double Breite = O.Breite * Pi / 180;
     return {std::cos(Breite) * std::cos(Laenge), std::cos(Breite) * std::sin(Laenge),
             std::sin(Breite)};
-}
-
-// Great-circle distance in degrees.
-double Abstand(const Erdort& a, const Erdort& b) {
-    const Vektor u = Richtung(a);
-    const Vektor v = Richtung(b);
-    const Vektor k{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
-    const double Sinus = std::sqrt(k.x * k.x + k.y * k.y + k.z * k.z);
-    return std::atan2(Sinus, u.x * v.x + u.y * v.y + u.z * v.z) * 180 / Pi;
 }
 
 Vektor Minus(const Vektor& a, const Vektor& b) {
@@ -202,7 +195,7 @@ void GueltigeLinie(const std::vector<Erdort>& L) {
 // A position on the circle, except a pole that lies inside the cap, which
 // only closes a ring.
 void AufDemKreis(const Kappe& K, const Erdort& O, std::size_t i) {
-    const double d = Abstand(O, K.Mitte);
+    const double d = Winkelabstand(O, K.Mitte);
     if (AmPol(O) && d < K.Radius - Kreistoleranz) {
         return;
     }
@@ -217,7 +210,7 @@ void KanteAmKreis(const Kappe& K, const Erdort& a, const Erdort& b, std::size_t 
     for (int32_t k = 1; k < Kantenproben; ++k) {
         const double f = static_cast<double>(k) / Kantenproben;
         const Erdort q{a.Laenge + f * (b.Laenge - a.Laenge), a.Breite + f * (b.Breite - a.Breite)};
-        Groesste = std::max(Groesste, Kilometer(std::fabs(Abstand(q, K.Mitte) - K.Radius)));
+        Groesste = std::max(Groesste, Kilometer(std::fabs(Winkelabstand(q, K.Mitte) - K.Radius)));
     }
     EXPECT_LE(Groesste, GroessteKantenabweichung)
         << "edge " << i << " from " << a.Laenge << ", " << a.Breite << " to " << b.Laenge << ", "
@@ -292,7 +285,7 @@ TEST(KappenFlaeche, InnenGenauInDerKappe) {
         for (const double Laenge : Laengen) {
             for (const double Breite : Breiten) {
                 const Erdort P{Laenge, Breite};
-                const double d = Abstand(P, f.K.Mitte);
+                const double d = Winkelabstand(P, f.K.Mitte);
                 if (std::fabs(d - f.K.Radius) < Randabstand) {
                     continue;
                 }
@@ -318,7 +311,7 @@ TEST(KappenRand, LinienAufDemKreis) {
             ASSERT_GE(L.size(), 3U);
             GueltigeLinie(L);
             for (std::size_t i = 0; i < L.size(); ++i) {
-                const double d = Abstand(L[i], f.K.Mitte);
+                const double d = Winkelabstand(L[i], f.K.Mitte);
                 EXPECT_LT(std::fabs(d - f.K.Radius), Kreistoleranz) << i;
                 if (i > 0) {
                     KanteAmKreis(f.K, L[i - 1], L[i], i);
@@ -328,7 +321,7 @@ TEST(KappenRand, LinienAufDemKreis) {
             // Each line ends where the next begins, at the same place on the
             // Earth: the lines follow each other round the whole circle.
             const Erdort& Anschluss = Linien[(l + 1) % Linien.size()].front();
-            EXPECT_LT(Abstand(L.back(), Anschluss) * Pi / 180, Tangente);
+            EXPECT_LT(Winkelabstand(L.back(), Anschluss) * Pi / 180, Tangente);
         }
         const Erdort& Anfang = Linien.front().front();
         if (Linien.size() == 1 && std::fabs(Anfang.Laenge) != 180 && !AmPol(Anfang)) {
