@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace umbrix {
 
@@ -22,12 +23,13 @@ constexpr Erweitert GradLaenge = 360; // longitudes across the map
 constexpr Erweitert GradBreite = 160; // latitudes down the map
 constexpr Erweitert Halbkreis = 180;
 constexpr Erweitert Netzweite = 30; // degrees between graticule lines
-constexpr int32_t Meridiane = 5;      // on each side of the centre
+constexpr int32_t Meridiane = 5;    // on each side of the centre
 constexpr int32_t Parallelen = 3;
 constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line, at scale 1
 constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge, at scale 1
-constexpr Erweitert Sprunggrenze = 100;         // a step this wide (pixels) is never drawn
+constexpr Erweitert Sprunggrenze = 100;           // a step this wide (pixels) is never drawn
 constexpr const char* Gradzeichen = "\xC2\xB0";
+constexpr std::string_view Unzeichenbar = "cannot draw this point: ";
 
 std::string Beschriftung(int32_t Grad) {
     return std::to_string(Grad) + Gradzeichen;
@@ -64,22 +66,35 @@ int64_t ZeileNachRunden(int32_t cy, double dy) {
     return y;
 }
 
+// One record: a move to its point, or a line from the one before.
+void KuestenpunktZiehen(Bitmap& K, const Geometrie& G, const KuestenPunkt& P, double& LetztesDx) {
+    const double Laenge = P.Laenge > Halbkreis ? AlsDouble(P.Laenge - 2 * Halbkreis) : P.Laenge;
+    const double dx = AlsDouble(static_cast<Erweitert>(G.sx) * Laenge);
+    const double dy = AlsDouble(-static_cast<Erweitert>(G.sy) * P.Breite);
+    const int64_t x = Runden(G.cx + static_cast<Erweitert>(dx));
+    if (P.Stift == 0) {
+        Bewegen(K, {x, ZeileNachRunden(G.cy, dy)});
+    } else if (std::fabs(static_cast<Erweitert>(dx) - LetztesDx) >= Sprunggrenze) {
+        Bewegen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
+    } else {
+        LinieZiehen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
+    }
+    LetztesDx = dx;
+}
+
+// Record k of the coastline is line k of its file, so an arithmetic error
+// leaves as a Kuestenfehler about that line, its message unchanged.
 void Kuestenlinien(Bitmap& K, const Geometrie& G, std::span<const KuestenPunkt> Kueste) {
     K.Stift = Blau;
     double LetztesDx = 0;
-    for (const KuestenPunkt& P : Kueste) {
-        const double Laenge = P.Laenge > Halbkreis ? AlsDouble(P.Laenge - 2 * Halbkreis) : P.Laenge;
-        const double dx = AlsDouble(static_cast<Erweitert>(G.sx) * Laenge);
-        const double dy = AlsDouble(-static_cast<Erweitert>(G.sy) * P.Breite);
-        const int64_t x = Runden(G.cx + static_cast<Erweitert>(dx));
-        if (P.Stift == 0) {
-            Bewegen(K, {x, ZeileNachRunden(G.cy, dy)});
-        } else if (std::fabs(static_cast<Erweitert>(dx) - LetztesDx) >= Sprunggrenze) {
-            Bewegen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
-        } else {
-            LinieZiehen(K, {x, Runden(G.cy + static_cast<Erweitert>(dy))});
+    std::size_t k = 0;
+    try {
+        for (; k < Kueste.size(); ++k) {
+            KuestenpunktZiehen(K, G, Kueste[k], LetztesDx);
         }
-        LetztesDx = dx;
+    } catch (const Fehler& e) {
+        throw Kuestenfehler(e.what(), static_cast<int64_t>(k),
+                            std::string(Unzeichenbar) + e.what());
     }
 }
 

@@ -56,7 +56,8 @@ std::span<const KuestenPunkt> GezeichneteKueste(const std::vector<KuestenPunkt>&
 
 // Builds Karte at Breite x Hoehe device pixels: white, the graticule when
 // GradNetz holds, then the coastlines in order. Karte is present from the
-// start, so an arithmetic error (Fehler) leaves what was drawn so far.
+// start, so an arithmetic error (Fehler) leaves what was drawn so far; one in
+// a coastline record k is a Kuestenfehler about line k.
 void KarteAufbauen(std::optional<Basiskarte>& Karte, int32_t Breite, int32_t Hoehe, double Skala,
                    bool GradNetz, std::span<const KuestenPunkt> Kueste);
 

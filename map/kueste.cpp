@@ -7,6 +7,7 @@
 #include "notation/zitat.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/file.h>
@@ -27,6 +28,10 @@ constexpr int64_t OhneZeile = 0;
 
 constexpr std::string_view DateiNichtZuOeffnen = "Cannot open file ";
 constexpr const char* KeineZeilen = "List index out of bounds (0)";
+constexpr const char* OhneZeilenBericht = "the file has no lines";
+constexpr const char* NichtRegulaer = "not a regular file";
+constexpr const char* Gesperrt = "locked by another program";
+constexpr const char* MitNul = "a file name cannot hold a NUL byte";
 constexpr std::string_view KeinGanzzahlwert = "' is not a valid integer value";
 constexpr std::string_view KeinGleitkommawert = "' is not a valid floating point value";
 
@@ -138,23 +143,32 @@ private:
 
 // The whole content of the regular file Datei, read at once.
 std::string DateiLesen(const std::string& Datei) {
-    const Kuestenfehler NichtZuOeffnen(std::string(DateiNichtZuOeffnen) + Zitieren(Datei),
-                                       OhneZeile);
+    const auto NichtZuOeffnen = [&Datei](std::string Grund) {
+        return Kuestenfehler(std::string(DateiNichtZuOeffnen) + Zitieren(Datei), OhneZeile,
+                             std::move(Grund));
+    };
+    const auto Systemgrund = [] { return std::string(std::strerror(errno)); };
     if (Datei.find(Textende) != std::string::npos) {
-        throw NichtZuOeffnen;
+        throw NichtZuOeffnen(MitNul);
     }
     // O_NONBLOCK keeps the open from waiting for a writer when Datei is a
     // FIFO; for a regular file it changes nothing.
     const Dateideskriptor D(::open(Datei.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
     struct stat Angaben {};
-    if (D.Nummer() < 0 || ::fstat(D.Nummer(), &Angaben) != 0 || !S_ISREG(Angaben.st_mode)) {
-        throw NichtZuOeffnen;
+    if (D.Nummer() < 0 || ::fstat(D.Nummer(), &Angaben) != 0) {
+        throw NichtZuOeffnen(Systemgrund());
+    }
+    if (S_ISDIR(Angaben.st_mode)) {
+        throw NichtZuOeffnen(std::strerror(EISDIR));
+    }
+    if (!S_ISREG(Angaben.st_mode)) {
+        throw NichtZuOeffnen(NichtRegulaer);
     }
     // Files have no share modes here. A writer that holds an exclusive lock
     // on the file keeps the loader out; the shared lock, held until the file
     // is closed, keeps such a writer out while the file is read.
     if (::flock(D.Nummer(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        throw NichtZuOeffnen;
+        throw NichtZuOeffnen(Gesperrt);
     }
 
     // One byte more than the size on record, so a file that has grown since
@@ -167,7 +181,7 @@ std::string DateiLesen(const std::string& Datei) {
             if (errno == EINTR) {
                 continue;
             }
-            throw NichtZuOeffnen;
+            throw NichtZuOeffnen(Systemgrund());
         }
         if (Stueck == 0) {
             break;
@@ -206,7 +220,7 @@ void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
     // 0 is reserved.
     const std::size_t Anzahl = ZeilenZaehlen(Text);
     if (Anzahl == 0) {
-        throw Kuestenfehler(KeineZeilen, OhneZeile);
+        throw Kuestenfehler(KeineZeilen, OhneZeile, OhneZeilenBericht);
     }
     if (Anzahl > KuestenHoechstzahl) {
         throw ZuVieleZeilen();
@@ -222,6 +236,14 @@ void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
                        Punkt.Stift);
     }
     KuestenAnzahl = static_cast<int32_t>(Anzahl);
+}
+
+std::string Kuestenbericht(const std::string& Datei, const Kuestenfehler& e) {
+    std::string Text = Datei.empty() ? std::string("''") : Zitieren(Datei);
+    if (e.Zeile > 0) {
+        Text.append(":").append(std::to_string(e.Zeile));
+    }
+    return Text.append(": ").append(e.Bericht);
 }
 
 std::vector<std::string> Kuestenorte() {

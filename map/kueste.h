@@ -22,14 +22,24 @@ struct KuestenPunkt {
     bool operator==(const KuestenPunkt&) const = default;
 };
 
-// A failure of the coastline file. what() is the message the user sees; Zeile
-// is the line (counted from 1) it is about, 0 when it is about the whole file.
+// A failure of the coastline file. what() is the message the window shows;
+// Zeile is the line (counted from 1) it is about, 0 when it is about the
+// whole file. Bericht says the same for a program that names the file itself
+// (see Kuestenbericht): where the window's message hides the system's reason
+// or speaks of an internal list, Bericht gives the reason.
 class Kuestenfehler : public Fehler {
 public:
-    Kuestenfehler(const std::string& Meldung, int64_t FehlerZeile)
-        : Fehler(Meldung), Zeile(FehlerZeile) {}
+    Kuestenfehler(const std::string& Meldung, int64_t FehlerZeile, std::string Grund = {})
+        : Fehler(Meldung), Zeile(FehlerZeile), Bericht(Grund.empty() ? Meldung : std::move(Grund)) {
+    }
     int64_t Zeile;
+    std::string Bericht;
 };
+
+// The message of a program that reads Datei for the user: the file and, where
+// there is one, the line, as compilers name a place ("erde2.000:17: ..."),
+// then the Bericht. The name goes through Zitieren; an empty one shows as ''.
+std::string Kuestenbericht(const std::string& Datei, const Kuestenfehler& e);
 
 inline constexpr const char* Kuestendateiname = "erde2.000";
 

@@ -278,6 +278,8 @@ TEST(Karte, StiftHebenRundetVorDemAddieren) {
     EXPECT_EQ(PixelLesen(K, 189, 317), Weiss);
 }
 
+// The failing record is named as a line of the coastline file; the message
+// stays the arithmetic's own.
 TEST(Karte, UeberlaufLaesstDieKarteBisDahinGezeichnet) {
     struct Fall {
         const char* Name;
@@ -299,8 +301,10 @@ TEST(Karte, UeberlaufLaesstDieKarteBisDahinGezeichnet) {
         try {
             KarteAufbauen(Karte, f.W, 160, 1, false, GezeichneteKueste(K, 5));
             ADD_FAILURE() << "no error";
-        } catch (const Fehler& e) {
+        } catch (const Kuestenfehler& e) {
             EXPECT_STREQ(e.what(), f.Meldung);
+            EXPECT_EQ(e.Zeile, 3);
+            EXPECT_EQ(e.Bericht, std::string("cannot draw this point: ") + f.Meldung);
         }
         ASSERT_TRUE(Karte.has_value());
         EXPECT_EQ(Karte->Bild.Breite, f.W);

@@ -455,6 +455,50 @@ TEST(KuesteLaden, NurRegulaereDateien) {
     EXPECT_EQ(Anzahl, 0);
 }
 
+// A program that names the file itself says where and why: the system's
+// reason for a file it cannot read, the line of a bad field; the window's
+// messages above stay as they are.
+TEST(Kuestenbericht, NenntDateiZeileUndGrund) {
+    Tempverzeichnis Temp;
+    const std::string Fifo = Temp.Datei("fifo.000");
+    ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
+    const std::string Gesperrt = Temp.Datei("gesperrt.000");
+    DateiSchreiben(Gesperrt, "1 2 0\n");
+    const int Sperre = ::open(Gesperrt.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(Sperre, 0);
+    ASSERT_EQ(::flock(Sperre, LOCK_EX | LOCK_NB), 0);
+    struct Fall {
+        std::string Datei;
+        std::string Bericht;
+    };
+    const Fall Faelle[] = {
+        {"fehlt.000", "fehlt.000: No such file or directory"},
+        {"", "'': No such file or directory"},
+        {"fehlt\x1B[2J.000", "fehlt\\x1B[2J.000: No such file or directory"},
+        {std::string("lf.000\0x", 8), "lf.000\\x00x: a file name cannot hold a NUL byte"},
+        {"lf.000/x", "lf.000/x: Not a directory"},
+        {".", ".: Is a directory"},
+        {Fifo, Fifo + ": not a regular file"},
+        {"/dev/null", "/dev/null: not a regular file"},
+        {Gesperrt, Gesperrt + ": locked by another program"},
+        {"leer.000", "leer.000: the file has no lines"},
+        {"nul_anfang.000", "nul_anfang.000: the file has no lines"},
+        {"stift_fehler.000", "stift_fehler.000:2: 'x' is not a valid integer value"},
+        {"laenge_fehler.000", "laenge_fehler.000:2: '4,5' is not a valid floating point value"},
+    };
+    for (const Fall& f : Faelle) {
+        std::vector<KuestenPunkt> Kueste;
+        int32_t Anzahl = 0;
+        try {
+            KuesteLaden(Kueste, Anzahl, f.Datei);
+            ADD_FAILURE() << f.Bericht << ": no error";
+        } catch (const Kuestenfehler& e) {
+            EXPECT_EQ(Kuestenbericht(f.Datei, e), f.Bericht);
+        }
+    }
+    ::close(Sperre);
+}
+
 TEST(KuesteLaden, SchreibsperreEinesAnderenHaeltDenLaderFern) {
     // flock locks belong to the open file description, so a second open in the
     // same process competes with the loader like another program would.
