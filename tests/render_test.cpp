@@ -22,6 +22,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -516,7 +517,26 @@ TEST(Render, FehlerLassenDieAlteDateiStehen) {
          "a.png",
          AlteDatei("a.png"),
          {},
-         "umbrix-render: fehlt.000: "},
+         "umbrix-render: fehlt.000: No such file or directory\n"},
+        {"coastline file with an empty name",
+         {"--size", "50x40", "--coast", "", "--output", "ZIEL"},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: '': No such file or directory\n"},
+        {"coastline file without lines",
+         {"--size", "50x40", "--coast", "leer.000", "--output", "ZIEL"},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: leer.000: the file has no lines\n"},
+        {"coastline point beyond the arithmetic",
+         {"--size", "50x40", "--coast", "riesig.000", "--output", "ZIEL"},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: riesig.000:2: cannot draw this point: Invalid floating point "
+         "operation\n"},
         {"arithmetic error",
          {"--size", "50x40", "--day", "1", "--month", "1", "--hour", "-6840", "--no-dst", "--coast",
           Kuestendatei, "--output", "ZIEL"},
@@ -586,6 +606,93 @@ TEST(Render, KuestenfehlerNenntDateiUndZeile) {
     EXPECT_TRUE(L.Fehlerausgabe.starts_with("umbrix-render: stift_fehler.000:2: '"))
         << L.Fehlerausgabe;
     EineZeile(L.Fehlerausgabe);
+}
+
+// Under any limit on its address space the program ends in order: with its
+// output (status 0), or with one line that says memory ran out and, past the
+// start, what it was making (status 1), the old file untouched and nothing
+// left beside it. Only the loader, before the program runs, fails otherwise.
+// The limit is found by bisection and then lowered step by step, so each
+// stage of the run (start, coastlines, frame, encoder) runs out in turn.
+TEST(Render, SpeichergrenzeEndetMitMeldung) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space up front";
+#endif
+    constexpr rlim_t Kibibyte = 1024;
+    constexpr rlim_t Wenig = 1024 * Kibibyte, Viel = rlim_t{2048} * 1024 * Kibibyte;
+    constexpr rlim_t Schritt = 16 * Kibibyte;
+    constexpr int Schritte = 24;
+    constexpr int Ladefehler = 127;
+    struct Fall {
+        const char* Name;
+        QStringList Argumente; // "ZIEL" stands for the output path
+        QString Ziel;          // empty: the output is standard output
+        QStringList Meldungen; // patterns of the line on failure; "ZIEL" as above
+    };
+    const QString Anfang = "^umbrix-render: not enough memory\\n$";
+    const QString Schreiben = "^umbrix-render: cannot write 'ZIEL': not enough memory\\n$";
+    const Fall Faelle[] = {
+        {"version", {"--version"}, "", {Anfang}},
+        {"precise GeoJSON",
+         {"--time", "2026-03-20T12:00Z", "--model", "precise", "--twilight", "--moon", "--output",
+          "ZIEL"},
+         "a.geojson",
+         {Anfang, Schreiben}},
+        {"PNG",
+         QStringList{"--size", "2000x1500", "--coast", Kuestendatei, "--output", "ZIEL"} + Fest,
+         "a.png",
+         {Anfang, Schreiben, "^umbrix-render: render_kueste\\.000: not enough memory\\n$",
+          "^umbrix-render: not enough memory for a frame of 2000x1500 pixels\\n$",
+          "^umbrix-render: cannot write 'ZIEL': cannot encode the PNG: [^\\n]*memory\\n$"}},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        // Whether the run under Grenze bytes succeeded; a failure is checked here.
+        const auto Versuch = [&f](rlim_t Grenze) {
+            SCOPED_TRACE(std::to_string(Grenze / Kibibyte) + " KiB");
+            QTemporaryDir Ordner;
+            const QString Ziel = Ordner.filePath(f.Ziel);
+            if (!f.Ziel.isEmpty()) {
+                Anlegen(Ziel, "altes Bild");
+            }
+            const std::vector<std::string> Vorher = Bestand(Ordner.path());
+            QStringList Argumente = f.Argumente;
+            Argumente.replaceInStrings("ZIEL", Ziel);
+            const Lauf L = Starten(Argumente, MitKind([Grenze] {
+                                       const rlimit R{Grenze, Grenze};
+                                       ::setrlimit(RLIMIT_AS, &R);
+                                   }));
+            if (L.Status == 0) {
+                EXPECT_EQ(L.Fehlerausgabe, "");
+                EXPECT_TRUE(f.Ziel.isEmpty() ? !L.Ausgabe.empty()
+                                             : Dateiinhalt(Ziel) != "altes Bild");
+                return true;
+            }
+            EXPECT_EQ(Bestand(Ordner.path()), Vorher);
+            // The dynamic loader's own failure; the program never uses 127.
+            if (L.Status == Ladefehler) {
+                return false;
+            }
+            EXPECT_EQ(L.Status, 1) << L.Fehlerausgabe;
+            const QString Zitiert =
+                QRegularExpression::escape(QString::fromStdString(Zitieren(Ziel.toStdString())));
+            const QString Text = QString::fromStdString(L.Fehlerausgabe);
+            EXPECT_TRUE(std::any_of(f.Meldungen.begin(), f.Meldungen.end(), [&](QString Muster) {
+                return QRegularExpression(Muster.replace("ZIEL", Zitiert)).match(Text).hasMatch();
+            })) << L.Fehlerausgabe;
+            return false;
+        };
+        rlim_t Unten = Wenig, Oben = Viel;
+        ASSERT_FALSE(Versuch(Unten));
+        ASSERT_TRUE(Versuch(Oben));
+        while (Oben - Unten > Schritt) {
+            const rlim_t Mitte = Unten + (Oben - Unten) / 2;
+            (Versuch(Mitte) ? Oben : Unten) = Mitte;
+        }
+        for (int k = 1; k <= Schritte && Oben > Wenig + k * Schritt; ++k) {
+            Versuch(Oben - k * Schritt);
+        }
+    }
 }
 
 // The new image replaces the old one whole, with the permissions of a newly

@@ -241,7 +241,7 @@ public:
           Info_(Png_ != nullptr ? png_create_info_struct(Png_) : nullptr) {
         if (Info_ == nullptr) {
             png_destroy_write_struct(&Png_, nullptr);
-            throw Fehler("not enough memory to encode a PNG");
+            throw Kodierfehler("not enough memory to encode a PNG");
         }
     }
     PngSchreiber(const PngSchreiber&) = delete;
@@ -290,7 +290,7 @@ void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V) {
     if (L.Senkenfehler) {
         std::rethrow_exception(L.Senkenfehler);
     }
-    throw Fehler(std::string("cannot encode the PNG: ") + L.Meldung.data());
+    throw Kodierfehler(std::string("cannot encode the PNG: ") + L.Meldung.data());
 }
 
 void PpmSchreiben(const Bitmap& B, Bytesenke& Senke) {
@@ -314,8 +314,8 @@ void BmpSchreiben(const Bitmap& B, Bytesenke& Senke) {
         BmpZeilenraster * BmpZeilenraster;
     const uint64_t Datenbytes = Zeilenbytes * static_cast<uint32_t>(B.Hoehe);
     if (Datenbytes > std::numeric_limits<uint32_t>::max() - BmpDateikopf - BmpInfokopf) {
-        throw Fehler("a frame of " + std::to_string(B.Breite) + "x" + std::to_string(B.Hoehe) +
-                     " pixels is too large for a BMP file");
+        throw Kodierfehler("a frame of " + std::to_string(B.Breite) + "x" +
+                           std::to_string(B.Hoehe) + " pixels is too large for a BMP file");
     }
     std::vector<uint8_t> Kopf;
     Kopf.push_back('B');

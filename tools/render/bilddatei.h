@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/bitmap.h"
+#include "sky/fehler.h"
 
 #include <cstdint>
 #include <span>
@@ -14,6 +15,13 @@
 namespace umbrix {
 
 enum class Bildformat { Png, Ppm, Bmp };
+
+// A failure of an encoder itself rather than of its Bytesenke: what() says
+// why, without naming where the bytes were to go.
+class Kodierfehler : public Fehler {
+public:
+    using Fehler::Fehler;
+};
 
 // Where an encoder puts its bytes. Schreiben throws Fehler, whose text names
 // the destination and the reason, when they cannot be stored.
@@ -43,11 +51,13 @@ inline constexpr std::size_t PaletteGroesse = 256;
 
 // A PNG of 8-bit palette indices whose palette is exactly the frame's colours
 // in ascending order of their 0xRRGGBB value; a frame of more than
-// PaletteGroesse colours becomes an 8-bit RGB image. Throws Fehler.
+// PaletteGroesse colours becomes an 8-bit RGB image. Throws Kodierfehler, or
+// the Bytesenke's Fehler.
 void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V = PngStandard);
 // Binary PPM (P6), 8 bits per sample.
 void PpmSchreiben(const Bitmap& B, Bytesenke& Senke);
-// Uncompressed 24-bit BMP, rows bottom-up, each padded to four bytes.
+// Uncompressed 24-bit BMP, rows bottom-up, each padded to four bytes. Throws
+// Kodierfehler for a frame too large for the format's 32-bit sizes.
 void BmpSchreiben(const Bitmap& B, Bytesenke& Senke);
 
 void BildSchreiben(const Bitmap& B, Bildformat Format, Bytesenke& Senke);

@@ -24,10 +24,13 @@
 #include <array>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <iostream>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -35,17 +38,31 @@ namespace {
 constexpr int StatusRenderfehler = 1;
 constexpr int StatusAufruffehler = 2;
 constexpr const char* Programm = "umbrix-render: ";
+constexpr const char* NichtGenugSpeicher = "not enough memory";
 
-// A failure of the coastline file, named as compilers name a place in a
-// source file: "FILE:LINE: message", or "FILE: message" when it is about the
-// whole file.
-umbrix::Fehler Kuestenmeldung(const std::string& Datei, const umbrix::Fehler& e) {
-    const auto* Mit = dynamic_cast<const umbrix::Kuestenfehler*>(&e);
-    std::string Ort = umbrix::Zitieren(Datei);
-    if (Mit != nullptr && Mit->Zeile > 0) {
-        Ort.append(":").append(std::to_string(Mit->Zeile));
-    }
-    return umbrix::Fehler(Ort.append(": ").append(e.what()));
+// Memory held back from the start and given up when an allocation first
+// fails, so that the message that reports it finds memory. It is as large as
+// the arena the C library maps when it cannot grow the heap: a process that
+// can take it could also take the C++ runtime's emergency pool for
+// exceptions at start-up, so every bad_alloc can be thrown and reported.
+constexpr std::size_t Notreserve = std::size_t{1} << 20;
+void* Reserve = nullptr;
+
+// The new-handler: frees the reserve for operator new to try once more, then
+// steps aside, so the next failure raises std::bad_alloc.
+void ReserveFreigeben() {
+    std::free(Reserve);
+    Reserve = nullptr;
+    std::set_new_handler(nullptr);
+}
+
+// What failed to be written, and why, for a failure that is not the output's
+// own (an encoder's, or memory).
+umbrix::Fehler Ausgabefehler(const umbrix::Renderauftrag& A, std::string_view Grund) {
+    return umbrix::Fehler((A.Ausgabe == "-" ? std::string("cannot write standard output")
+                                            : "cannot write '" + umbrix::Zitieren(A.Ausgabe) + "'")
+                              .append(": ")
+                              .append(Grund));
 }
 
 // The fields of the frame: the moment of --time in Central European standard
@@ -156,9 +173,14 @@ void Rendern(const umbrix::Renderauftrag& A) {
         S = KlassischeGeometrie(*Felder);
     }
     if (A.GeoJson) {
-        TextSchreiben(A, Genau ? GenauesGeoJson(A, *Utc, S, Mond)
-                               : GeoJsonText(NachtgebietBerechnen(S, Felder->Jahr),
-                                             A.Bild.SonnenOrt));
+        std::string Text;
+        try {
+            Text = Genau ? GenauesGeoJson(A, *Utc, S, Mond)
+                         : GeoJsonText(NachtgebietBerechnen(S, Felder->Jahr), A.Bild.SonnenOrt);
+        } catch (const std::bad_alloc&) {
+            throw Ausgabefehler(A, NichtGenugSpeicher);
+        }
+        TextSchreiben(A, Text);
         return;
     }
     const std::string Kuestendatei =
@@ -167,8 +189,10 @@ void Rendern(const umbrix::Renderauftrag& A) {
     int32_t KuestenAnzahl = 0;
     try {
         KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
-    } catch (const Fehler& e) {
-        throw Kuestenmeldung(Kuestendatei, e);
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(Kuestendatei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler(Kuestenbericht(Kuestendatei, Kuestenfehler("", 0, NichtGenugSpeicher)));
     }
 
     Bildauftrag Auftrag{.Breite = A.Bild.Breite,
@@ -181,11 +205,24 @@ void Rendern(const umbrix::Renderauftrag& A) {
         Auftrag.Mondort = Mond->Mondort;
     }
     Bild Frame;
-    const Bitmap& Ergebnis =
-        BildZeichnen(Frame, Auftrag, S, GezeichneteKueste(Kueste, KuestenAnzahl));
+    const Bitmap* Ergebnis = nullptr;
+    try {
+        Ergebnis = &BildZeichnen(Frame, Auftrag, S, GezeichneteKueste(Kueste, KuestenAnzahl));
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(Kuestendatei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler("not enough memory for a frame of " + std::to_string(A.Bild.Breite) + "x" +
+                     std::to_string(A.Bild.Hoehe) + " pixels");
+    }
 
     const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe);
-    BildSchreiben(Ergebnis, A.Format, *Ziel);
+    try {
+        BildSchreiben(*Ergebnis, A.Format, *Ziel);
+    } catch (const Kodierfehler& e) {
+        throw Ausgabefehler(A, e.what());
+    } catch (const std::bad_alloc&) {
+        throw Ausgabefehler(A, NichtGenugSpeicher);
+    }
     Ziel->Abschliessen();
 }
 
@@ -200,14 +237,8 @@ int Ausgeben(const std::string& Text) {
     return 0;
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    // A file-size limit makes write() fail, which is reported and cleaned up,
-    // instead of ending the process with the temporary file left behind.
-    std::signal(SIGXFSZ, SIG_IGN);
-
-    const std::vector<std::string_view> Argumente(argv + 1, argv + argc);
+// The whole run after the memory reserve is in place; returns the exit status.
+int Ausfuehren(const std::vector<std::string_view>& Argumente) {
     umbrix::Renderauftrag A;
     try {
         A = umbrix::OptionenLesen(Argumente);
@@ -230,9 +261,30 @@ int main(int argc, char** argv) {
         return StatusAufruffehler;
     } catch (const umbrix::Fehler& e) {
         std::cerr << Programm << e.what() << "\n";
+    }
+    return StatusRenderfehler;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Reserve = std::malloc(Notreserve);
+    if (Reserve == nullptr) {
+        // Too little memory to throw an exception: said without allocating.
+        constexpr std::string_view Meldung = "umbrix-render: not enough memory\n";
+        [[maybe_unused]] const ssize_t Geschrieben =
+            ::write(STDERR_FILENO, Meldung.data(), Meldung.size());
+        return StatusRenderfehler;
+    }
+    std::set_new_handler(ReserveFreigeben);
+    // A file-size limit makes write() fail, which is reported and cleaned up,
+    // instead of ending the process with the temporary file left behind.
+    std::signal(SIGXFSZ, SIG_IGN);
+
+    try {
+        return Ausfuehren(std::vector<std::string_view>(argv + 1, argv + argc));
     } catch (const std::bad_alloc&) {
-        std::cerr << Programm << "not enough memory for a frame of " << A.Bild.Breite << "x"
-                  << A.Bild.Hoehe << " pixels\n";
+        std::cerr << Programm << NichtGenugSpeicher << "\n";
     }
     return StatusRenderfehler;
 }
