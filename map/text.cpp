@@ -5,6 +5,7 @@
 
 #include "map/ganz128.h"
 #include "map/pixel.h"
+#include "notation/utf8.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -47,64 +48,15 @@ namespace {
 using intern::Glyphe;
 using intern::Int128;
 
-// UTF-8: lead bytes, continuation bytes and the code points a sequence may hold.
-constexpr uint8_t Folgemaske = 0xC0;
-constexpr uint8_t Folgemarke = 0x80;
-constexpr unsigned Folgebits = 6;
-constexpr char32_t Folgewert = 0x3F;
-struct Sequenzart {
-    uint8_t Maske, Marke; // a lead byte B starts this kind when (B & Maske) == Marke
-    std::size_t Laenge;
-    char32_t Kleinster; // smaller values are overlong forms
-};
-constexpr Sequenzart Sequenzarten[] = {
-    {0x80, 0x00, 1, 0x0}, {0xE0, 0xC0, 2, 0x80}, {0xF0, 0xE0, 3, 0x800}, {0xF8, 0xF0, 4, 0x10000}};
-constexpr char32_t GroessterCodepunkt = 0x10FFFF;
-constexpr char32_t ErstesSurrogat = 0xD800;
-constexpr char32_t LetztesSurrogat = 0xDFFF;
-constexpr char32_t KeinZeichen = 0xFFFFFFFF; // stands for a byte that begins no valid sequence
-
-struct Gelesen {
-    char32_t Zeichen;
-    std::size_t Laenge;
-};
-
-// The code point that begins Text (not empty), or KeinZeichen and length 1.
-Gelesen ZeichenLesen(std::string_view Text) {
-    const auto Byte = [&Text](std::size_t i) { return static_cast<uint8_t>(Text[i]); };
-    constexpr Gelesen Ungueltig{KeinZeichen, 1};
-    for (const Sequenzart& A : Sequenzarten) {
-        if ((Byte(0) & A.Maske) != A.Marke) {
-            continue;
-        }
-        if (Text.size() < A.Laenge) {
-            return Ungueltig;
-        }
-        char32_t Zeichen = Byte(0) & static_cast<uint8_t>(~A.Maske);
-        for (std::size_t i = 1; i < A.Laenge; ++i) {
-            if ((Byte(i) & Folgemaske) != Folgemarke) {
-                return Ungueltig;
-            }
-            Zeichen = Zeichen << Folgebits | (Byte(i) & Folgewert);
-        }
-        if (Zeichen < A.Kleinster || Zeichen > GroessterCodepunkt ||
-            (Zeichen >= ErstesSurrogat && Zeichen <= LetztesSurrogat)) {
-            return Ungueltig;
-        }
-        return {Zeichen, A.Laenge};
-    }
-    return Ungueltig;
-}
-
 // Calls Zeichnen(glyph, pen) for each glyph of the text, the pen in
 // 1 / VorschubJePixel pixel from the text's start; returns the final pen.
 template <class F>
 Int128 Glyphenweise(std::string_view Text, const intern::Glyphensatz& Satz, F&& Zeichnen) {
     Int128 Stift = 0; // 128 bits hold the advance of any text memory can hold
     while (!Text.empty()) {
-        const Gelesen Z = ZeichenLesen(Text);
+        const Utf8Zeichen Z = Utf8Lesen(Text);
         Text.remove_prefix(Z.Laenge);
-        if (const Glyphe* G = intern::GlypheFuer(Satz, Z.Zeichen)) {
+        if (const Glyphe* G = Z.Gueltig ? intern::GlypheFuer(Satz, Z.Wert) : nullptr) {
             Zeichnen(*G, Stift);
             Stift += G->Vorschub;
         }

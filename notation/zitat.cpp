@@ -3,6 +3,8 @@
 
 #include "notation/zitat.h"
 
+#include "notation/utf8.h"
+
 #include <array>
 #include <cstdint>
 
@@ -42,57 +44,6 @@ bool Unsichtbar(char32_t Zeichen) {
     return false;
 }
 
-bool Folgebyte(unsigned char Byte) {
-    return (Byte & 0xC0) == 0x80;
-}
-
-struct Zeichen {
-    std::size_t Laenge; // bytes; 1 for a byte that starts no valid sequence
-    char32_t Wert;
-    bool Gueltig;
-};
-
-// The well-formed sequences of UTF-8: no overlong forms, no surrogates,
-// nothing beyond U+10FFFF.
-Zeichen Dekodieren(std::string_view Text) {
-    const auto Byte = [&](std::size_t i) { return static_cast<unsigned char>(Text[i]); };
-    const unsigned char b0 = Byte(0);
-    constexpr Zeichen Ungueltig{1, 0, false};
-    if (b0 < 0x80) {
-        return {1, b0, true};
-    }
-    std::size_t n = 0;
-    char32_t Wert = 0;
-    unsigned char Min = 0x80;
-    unsigned char Max = 0xBF;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        n = 2;
-        Wert = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        n = 3;
-        Wert = b0 & 0x0F;
-        Min = b0 == 0xE0 ? 0xA0 : 0x80;
-        Max = b0 == 0xED ? 0x9F : 0xBF;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        n = 4;
-        Wert = b0 & 0x07;
-        Min = b0 == 0xF0 ? 0x90 : 0x80;
-        Max = b0 == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return Ungueltig;
-    }
-    if (Text.size() < n || Byte(1) < Min || Byte(1) > Max) {
-        return Ungueltig;
-    }
-    for (std::size_t i = 1; i < n; ++i) {
-        if (!Folgebyte(Byte(i))) {
-            return Ungueltig;
-        }
-        Wert = Wert << 6 | (Byte(i) & 0x3F);
-    }
-    return {n, Wert, true};
-}
-
 void Maskieren(std::string& Ziel, std::string_view Bytes) {
     for (const char c : Bytes) {
         const auto b = static_cast<unsigned char>(c);
@@ -112,7 +63,7 @@ std::string Zitieren(std::string_view Text, std::size_t Hoechstlaenge) {
             Ergebnis += Auslassung;
             break;
         }
-        const Zeichen Z = Dekodieren(Text);
+        const Utf8Zeichen Z = Utf8Lesen(Text);
         const std::string_view Bytes = Text.substr(0, Z.Laenge);
         if (Z.Gueltig && !Unsichtbar(Z.Wert)) {
             Ergebnis += Bytes;
