@@ -25,14 +25,6 @@ The coastlines are read from erde2.000 in the current folder, else from the
 installed data folder. See pumbrix(1).
 )";
 
-namespace {
-
-std::string Zitat(std::string_view Text) {
-    return "'" + Zitieren(Text) + "'";
-}
-
-} // namespace
-
 Aufruf AufrufLesen(std::span<const std::string_view> Argumente) {
     bool Hilfe = false;
     bool Version = false;

@@ -239,7 +239,7 @@ void KuesteLaden(std::vector<KuestenPunkt>& Kueste, int32_t& KuestenAnzahl,
 }
 
 std::string Kuestenbericht(const std::string& Datei, const Kuestenfehler& e) {
-    std::string Text = Datei.empty() ? std::string("''") : Zitieren(Datei);
+    std::string Text = Datei.empty() ? Zitat(Datei) : Zitieren(Datei);
     if (e.Zeile > 0) {
         Text.append(":").append(std::to_string(e.Zeile));
     }

@@ -76,4 +76,11 @@ std::string Zitieren(std::string_view Text, std::size_t Hoechstlaenge) {
     return Ergebnis;
 }
 
+std::string Zitat(std::string_view Text) {
+    std::string Mit(1, '\'');
+    Mit += Zitieren(Text);
+    Mit += '\'';
+    return Mit;
+}
+
 } // namespace umbrix

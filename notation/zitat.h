@@ -24,4 +24,8 @@ inline constexpr std::size_t ZitatLaenge = 200;
 // Reads no further into Text than it writes.
 std::string Zitieren(std::string_view Text, std::size_t Hoechstlaenge = ZitatLaenge);
 
+// Text as a message quotes it: Zitieren(Text) in single quotes, so that an
+// empty or blank text shows too.
+std::string Zitat(std::string_view Text);
+
 } // namespace umbrix

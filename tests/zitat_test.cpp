@@ -81,5 +81,12 @@ TEST(Zitat, LangerTextWirdGekuerzt) {
     EXPECT_EQ(Kurz, std::string(ZitatLaenge, '7') + "...");
 }
 
+// The quotes show where the text begins and ends, an empty one too.
+TEST(Zitat, InAnfuehrungszeichen) {
+    EXPECT_EQ(Zitat(""), "''");
+    EXPECT_EQ(Zitat(" "), "' '");
+    EXPECT_EQ(Zitat("a\x1B[2Jb"), "'a\\x1B[2Jb'");
+}
+
 } // namespace
 } // namespace umbrix

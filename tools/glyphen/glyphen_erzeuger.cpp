@@ -388,12 +388,12 @@ void Schreiben(const std::string& Datei, const std::string& Inhalt) {
         Aus.close();
         if (!Aus) {
             std::remove(Zwischen.c_str());
-            throw Abbruch("cannot write '" + umbrix::Zitieren(Zwischen) + "'");
+            throw Abbruch("cannot write " + umbrix::Zitat(Zwischen));
         }
     }
     if (std::rename(Zwischen.c_str(), Datei.c_str()) != 0) {
         std::remove(Zwischen.c_str());
-        throw Abbruch("cannot write '" + umbrix::Zitieren(Datei) + "'");
+        throw Abbruch("cannot write " + umbrix::Zitat(Datei));
     }
 }
 
@@ -401,7 +401,7 @@ int Erzeugen(const std::string& Schriftdatei, const std::string& Ausgabe) {
     const int Kennung = QFontDatabase::addApplicationFont(QString::fromStdString(Schriftdatei));
     const QStringList Familien = QFontDatabase::applicationFontFamilies(Kennung);
     if (Kennung < 0 || Familien.isEmpty()) {
-        throw Abbruch("cannot load the font '" + umbrix::Zitieren(Schriftdatei) + "'");
+        throw Abbruch("cannot load the font " + umbrix::Zitat(Schriftdatei));
     }
     std::vector<Satz> Saetze;
     for (int32_t Pixelhoehe : Pixelhoehen) {

@@ -24,13 +24,6 @@ constexpr mode_t NeueDateirechte = 0666;                  // before the umask, a
 constexpr std::string_view Zwischenvorlage = ".umbrix-render-XXXXXX";
 constexpr int Standardausgabe = STDOUT_FILENO;
 
-std::string Zitat(std::string_view Text) {
-    std::string Mit(1, '\'');
-    Mit += Zitieren(Text);
-    Mit += '\'';
-    return Mit;
-}
-
 std::string Schreibfehler(const std::string& Wohin, int Nummer) {
     return "cannot write " + Wohin + ": " + std::strerror(Nummer);
 }

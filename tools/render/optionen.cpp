@@ -91,13 +91,6 @@ namespace {
 constexpr double SkalaMindestens = 1;
 constexpr double SkalaHoechstens = 4;
 
-std::string Zitat(std::string_view Text) {
-    std::string Mit(1, '\'');
-    Mit += Zitieren(Text);
-    Mit += '\'';
-    return Mit;
-}
-
 int32_t Seite(std::string_view Text, std::string_view Groesse) {
     int32_t Wert = 0;
     const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);

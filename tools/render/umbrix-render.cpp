@@ -60,7 +60,7 @@ void ReserveFreigeben() {
 // own (an encoder's, or memory).
 umbrix::Fehler Ausgabefehler(const umbrix::Renderauftrag& A, std::string_view Grund) {
     return umbrix::Fehler((A.Ausgabe == "-" ? std::string("cannot write standard output")
-                                            : "cannot write '" + umbrix::Zitieren(A.Ausgabe) + "'")
+                                            : "cannot write " + umbrix::Zitat(A.Ausgabe))
                               .append(": ")
                               .append(Grund));
 }
