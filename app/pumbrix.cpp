@@ -6,7 +6,7 @@
 
 #include "app/aufruf.h"
 #include "app/uumbrix.h"
-#include "app/versionstext.h"
+#include "notation/versionstext.h"
 
 #include <QApplication>
 #include <QIcon>

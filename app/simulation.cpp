@@ -48,12 +48,12 @@ double DatumKodieren(int32_t Jahr, uint16_t Monat, uint16_t Tag) {
     return static_cast<double>((sys_days{Datum} - Nullpunkt).count());
 }
 
-Zeitpunkt DatumDekodieren(double T) {
+Feldstand DatumDekodieren(double T) {
     const int64_t Ms = Runden(static_cast<Erweitert>(T) * static_cast<Erweitert>(MsProTag));
     const int64_t Tage = Ms / MsProTag;
     const int64_t Rest = Ms % MsProTag;
     const year_month_day Datum{Nullpunkt + days{Tage}};
-    return Zeitpunkt{
+    return Feldstand{
         .Tag = static_cast<uint16_t>(static_cast<unsigned>(Datum.day())),
         .Monat = static_cast<uint16_t>(static_cast<unsigned>(Datum.month())),
         .Stunde = static_cast<uint16_t>(Rest / MsProStunde),
@@ -61,7 +61,7 @@ Zeitpunkt DatumDekodieren(double T) {
     };
 }
 
-Zeitpunkt SimulationsSchritt(int32_t Tag, int32_t Monat, int32_t Stunde, int32_t Minute,
+Feldstand SimulationsSchritt(int32_t Tag, int32_t Monat, int32_t Stunde, int32_t Minute,
                              Schrittweite Weite) {
     const uint16_t T16 = Kuerzen(Tag);
     const uint16_t M16 = Kuerzen(Monat);

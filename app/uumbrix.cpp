@@ -3,7 +3,7 @@
 
 #include "app/uumbrix.h"
 
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 #include "app/meldung.h"
 #include "app/qtbild.h"
 #include "app/simulation.h"
@@ -506,7 +506,7 @@ void TFUmbrix::Timer1Timer() {
         const int32_t Monat = Feld(EMonat);
         const int32_t Stunde = Feld(EStunden);
         const int32_t Minute = Feld(EMinuten);
-        const Zeitpunkt Neu = SimulationsSchritt(Tag, Monat, Stunde, Minute,
+        const Feldstand Neu = SimulationsSchritt(Tag, Monat, Stunde, Minute,
                                                  RMinute->isChecked() ? Schrittweite::ZweiMinuten
                                                                       : Schrittweite::EinTag);
         Eintragen(EMinuten, Neu.Minute);

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "app/aufruf.h"
-#include "app/versionstext.h"
+#include "notation/versionstext.h"
 
 #include "fehlermeldung.h"
 

@@ -3,7 +3,7 @@
 
 #include "fenster_hilfen.h"
 
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 #include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/feldwert.h"
-#include "app/versionstext.h"
+#include "notation/feldwert.h"
+#include "notation/versionstext.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"

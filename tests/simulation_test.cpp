@@ -20,7 +20,7 @@ TEST(Simulation, EinSchritt) {
         const char* Name;
         int32_t Tag, Monat, Stunde, Minute;
         Schrittweite Weite;
-        Zeitpunkt Danach;
+        Feldstand Danach;
     };
     const Fall Faelle[] = {
         {"Silvester kurz vor Mitternacht", 31, 12, 23, 58, Minutenschritt, {1, 1, 0, 0}},
@@ -69,30 +69,30 @@ TEST(Simulation, UnmoeglichesDatumScheitert) {
 
 TEST(Simulation, FeldwerteModulo65536) {
     // Day 65537 is day 1, month 65548 is month 12.
-    EXPECT_EQ(SimulationsSchritt(65537, 65548, 10, 0, Tagesschritt), (Zeitpunkt{2, 12, 10, 0}));
+    EXPECT_EQ(SimulationsSchritt(65537, 65548, 10, 0, Tagesschritt), (Feldstand{2, 12, 10, 0}));
 }
 
 TEST(Simulation, DreihunderttausendMinutenschritteOhneDrift) {
     // 600000 minutes = 416 days 16 hours; the year cycles back after 365 days.
-    Zeitpunkt Z{1, 1, 0, 0};
+    Feldstand Z{1, 1, 0, 0};
     for (int i = 0; i < 300000; ++i) {
         Z = SimulationsSchritt(Z.Tag, Z.Monat, Z.Stunde, Z.Minute, Minutenschritt);
     }
-    EXPECT_EQ(Z, (Zeitpunkt{21, 2, 16, 0}));
+    EXPECT_EQ(Z, (Feldstand{21, 2, 16, 0}));
 }
 
 TEST(Simulation, JederMinutenschrittGenauZweiMinuten) {
     // A whole year of steps: no step may lose or gain a minute to rounding.
-    Zeitpunkt Z{1, 1, 0, 0};
+    Feldstand Z{1, 1, 0, 0};
     for (int i = 0; i < 365 * 720; ++i) {
-        const Zeitpunkt Neu =
+        const Feldstand Neu =
             SimulationsSchritt(Z.Tag, Z.Monat, Z.Stunde, Z.Minute, Minutenschritt);
         const int32_t Vorher = Z.Stunde * 60 + Z.Minute;
         const int32_t Nachher = Neu.Stunde * 60 + Neu.Minute;
         ASSERT_EQ((Nachher - Vorher + 1440) % 1440, 2) << i;
         Z = Neu;
     }
-    EXPECT_EQ(Z, (Zeitpunkt{1, 1, 0, 0}));
+    EXPECT_EQ(Z, (Feldstand{1, 1, 0, 0}));
 }
 
 TEST(Simulation, KodierenUndDekodieren) {
@@ -107,10 +107,10 @@ TEST(Simulation, KodierenUndDekodieren) {
     // 0.4 ms before 10:41 rounds up to 10:41; seconds are cut off.
     const double Tag = 42005.0;
     EXPECT_EQ(DatumDekodieren(Tag + (10 * 60 + 41) / 1440.0 - 0.0004 / 86400.0),
-              (Zeitpunkt{1, 1, 10, 41}));
+              (Feldstand{1, 1, 10, 41}));
     EXPECT_EQ(DatumDekodieren(Tag + (10 * 60 + 41) / 1440.0 + 59.0 / 86400.0),
-              (Zeitpunkt{1, 1, 10, 41}));
-    EXPECT_EQ(DatumDekodieren(Tag + 1.0 - 0.0004 / 86400.0), (Zeitpunkt{2, 1, 0, 0}));
+              (Feldstand{1, 1, 10, 41}));
+    EXPECT_EQ(DatumDekodieren(Tag + 1.0 - 0.0004 / 86400.0), (Feldstand{2, 1, 0, 0}));
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 // quick; what they check is that nothing crashes, drifts or grows.
 #include "fenster_hilfen.h"
 
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 #include "app/meldung.h"
 #include "app/simulation.h"
 #include "app/uumbrix.h"

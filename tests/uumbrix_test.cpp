@@ -4,7 +4,7 @@
 #include "fenster_hilfen.h"
 #include "speichergrenze.h"
 
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 #include "app/simulation.h"
 #include "app/uumbrix.h"
 #include "map/bild.h"

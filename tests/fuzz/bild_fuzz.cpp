@@ -13,7 +13,7 @@
 // year (two bytes), then four field texts and a label text each ended by a
 // newline, then coastline records of 20 bytes (latitude and longitude as
 // doubles, pen flag as int32), any bit pattern included.
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 #include "map/bild.h"
 #include "map/glyphen.h"
 #include "map/kueste.h"

@@ -3,7 +3,7 @@
 
 // FeldWert on any text: never throws, and the value of a valid decimal text
 // prints back to the same digits.
-#include "app/feldwert.h"
+#include "notation/feldwert.h"
 
 #include <charconv>
 #include <cstddef>

@@ -4,8 +4,8 @@
 // umbrix-render: one frame of the day-and-night map, rendered to an image
 // file exactly as the window would show it for the same fields and options,
 // or the night region of the same moment as GeoJSON.
-#include "app/feldwert.h"
-#include "app/versionstext.h"
+#include "notation/feldwert.h"
+#include "notation/versionstext.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "app/versionstext.h"
+#include "notation/versionstext.h"
 
 namespace umbrix {
 
