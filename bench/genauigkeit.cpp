@@ -3,20 +3,22 @@
 
 // How far each sun model puts the Sun, and the day-night boundary, from an
 // independent reference: the table of tests/data/ephemeride.csv, made by
-// astronomy-engine. For the moments of 1990 to 2035, the largest angle
-// between the models' subsolar points and the reference's, and the largest
-// distance of the models' boundary (the Sun's centre on the geometric
-// horizon) from the reference's. The classic model takes the moment as the
-// renderer's --time gives it, in Central European standard time.
+// astronomy-engine. For the table's moments of 1990 to 2035, the largest
+// angle between the models' subsolar points and the reference's, and the
+// largest distance of the models' boundary (the Sun's centre on the
+// geometric horizon) from the reference's. tests/klassikgenauigkeit_test
+// holds the classic figures to the README's; this program prints them, and
+// how far the classic model strays between the table's moments: sampled
+// through the same years against the precise model, which lies within
+// seconds of arc of the reference.
 //   genauigkeit [table, default tests/data/ephemeride.csv]
 #include "map/kappe.h"
 #include "sky/himmel.h"
-#include "sky/mez.h"
-#include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
 #include "tests/bezug.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <exception>
@@ -27,35 +29,42 @@
 namespace {
 
 using namespace umbrix;
+using namespace std::chrono;
 
 constexpr double Bogen = std::numbers::pi / 180;
 constexpr double Bogensekunden = 3600;
-constexpr int32_t Von = 1990;
-constexpr int32_t Bis = 2035;
-constexpr int32_t Laengenschritte = 3600; // points on the boundary, every 0.1 degree
+// A day and a little more: over the years the samples pass through every
+// hour, minute and second of the day.
+constexpr seconds Schritt = days{1} + hours{1} + minutes{1} + seconds{37};
 
 // The angle between two places, radians.
 double Winkel(const Erdort& A, const Erdort& B) {
     return Winkelabstand(A, B) * Bogen;
 }
 
-int32_t Jahr(const Augenblick& U) {
-    return static_cast<int32_t>(
-        std::chrono::year_month_day{std::chrono::floor<std::chrono::days>(U.Minute)}.year());
-}
+struct Groesste {
+    int32_t Momente = 0;
+    double Sonnenort = 0; // degrees
+    double Grenze = 0;    // degrees
 
-// The largest distance, km, of the classic boundary from the reference's
-// geometric horizon: each boundary point's angle from the reference Sun less
-// 90 degrees.
-double KlassischeGrenzabweichung(const Sonnengeometrie& G, const Erdort& Sonne) {
-    const long double Tangens = TangensDeklination(G.Stand);
-    double Groesste = 0;
-    for (int32_t i = 0; i < Laengenschritte; ++i) {
-        const double Laenge = -180 + 360.0 * i / Laengenschritte;
-        const Erdort P{Laenge, Grenzbreite(G.Stand, Laenge, Tangens)};
-        Groesste = std::max(Groesste, std::fabs(Winkel(P, Sonne) - std::numbers::pi / 2));
+    void Nehmen(const KlassischeAbweichung& A) {
+        ++Momente;
+        Sonnenort = std::max(Sonnenort, A.Sonnenort);
+        Grenze = std::max(Grenze, A.Grenze);
     }
-    return Groesste * Erdradius;
+};
+
+// The classic model against the precise one at every Schritt from the
+// first moment of KlassikErstesJahr to the end of KlassikLetztesJahr (UTC).
+Groesste KlassischZwischenDenMomenten() {
+    Groesste G;
+    const sys_seconds Ende = sys_days{year{KlassikLetztesJahr + 1} / January / 1};
+    for (sys_seconds t = sys_days{year{KlassikErstesJahr} / January / 1}; t < Ende; t += Schritt) {
+        const Zeitpunkt Minute = floor<minutes>(t);
+        const Augenblick Moment{Minute, static_cast<double>((t - Minute).count())};
+        G.Nehmen(KlassischeAbweichungMessen(Moment, GenauerSonnenort(Moment, 0)));
+    }
+    return G;
 }
 
 } // namespace
@@ -68,32 +77,35 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "genauigkeit: %s\n", e.what());
         return 1;
     }
-    double GenauWinkel = 0, KlassischWinkel = 0, KlassischGrenze = 0;
-    int32_t Momente = 0;
+    double GenauWinkel = 0;
+    Groesste Klassisch;
     for (const Bezug& B : Tabelle) {
         const Augenblick Moment = AugenblickLesen(B.Utc);
-        if (Jahr(Moment) < Von || Jahr(Moment) > Bis) {
+        if (UtcJahr(Moment) < KlassikErstesJahr || UtcJahr(Moment) > KlassikLetztesJahr) {
             continue;
         }
-        ++Momente;
         GenauWinkel = std::max(GenauWinkel, Winkel(GenauerSonnenort(Moment, B.Dut1), B.Sonne));
-        const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Moment.Minute);
-        const Sonnengeometrie K = KlassischeGeometrie(
-            {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false});
-        KlassischWinkel = std::max(KlassischWinkel, Winkel(K.Sonnenort, B.Sonne));
-        KlassischGrenze = std::max(KlassischGrenze, KlassischeGrenzabweichung(K, B.Sonne));
+        Klassisch.Nehmen(KlassischeAbweichungMessen(Moment, B.Sonne));
     }
-    if (Momente == 0) {
-        std::fprintf(stderr, "genauigkeit: no moments of %d to %d in the table\n", Von, Bis);
+    if (Klassisch.Momente == 0) {
+        std::fprintf(stderr, "genauigkeit: no moments of %d to %d in the table\n",
+                     KlassikErstesJahr, KlassikLetztesJahr);
         return 1;
     }
-    std::printf("%d moments of %d to %d against astronomy-engine\n", Momente, Von, Bis);
+    std::printf("%d moments of %d to %d against astronomy-engine\n", Klassisch.Momente,
+                KlassikErstesJahr, KlassikLetztesJahr);
     std::printf("%-34s %16s %16s\n", "model", "subsolar point", "boundary");
     // The precise boundary is the subsolar point's circle: it lies as far off
     // as the point.
     std::printf("%-34s %14.2f\" %13.3f km\n", "precise (ERFA)", GenauWinkel / Bogen * Bogensekunden,
                 GenauWinkel * Erdradius);
-    std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)",
-                KlassischWinkel / Bogen, KlassischGrenze);
+    std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)", Klassisch.Sonnenort,
+                Klassisch.Grenze * Bogen * Erdradius);
+    const Groesste Zwischen = KlassischZwischenDenMomenten();
+    std::printf("\n%d moments of %d to %d, one every %lld s, against the precise model\n",
+                Zwischen.Momente, KlassikErstesJahr, KlassikLetztesJahr,
+                static_cast<long long>(Schritt.count()));
+    std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)", Zwischen.Sonnenort,
+                Zwischen.Grenze * Bogen * Erdradius);
     return 0;
 }

@@ -23,13 +23,46 @@ int32_t WochentagNeujahr(int32_t Jahr);
 // Days of the months before Monat; 0 for months up to 1, 334 or 335 from 12 on.
 int32_t TageVorMonat(bool Schaltjahr, int32_t Monat);
 
-// Day of the year, 1 for 1 January. The day is not checked against its month
-// (day 0 is the last day of the month before); month 0 sums no month and
-// months from 13 on sum all eleven entries, as TageVorMonat does.
+// Day of the year, the classic sun model's N.
+//
+// Given:
+//   Tag    uint8_t   day of the month, 1 .. 31 (Note 1)
+//   Monat  uint8_t   month, 1 for January .. 12 (Note 1)
+//   Jahr   uint16_t  year of the proleptic Gregorian calendar
+//
+// Returned (function value):
+//          uint16_t  day of the year, 1 for 1 January, 365 or 366 for
+//                    31 December
+//
+// Notes:
+//
+// 1) Nothing is rejected. The day is not checked against its month (day 0 is
+//    the last day of the month before); month 0 sums no month and months
+//    from 13 on sum all eleven entries, as TageVorMonat does.
+//
+// 2) The date has no time of day and no time zone: the sun model reads the
+//    fields' date as a date of Central European time.
 uint16_t TagImJahr(uint8_t Tag, uint8_t Monat, uint16_t Jahr);
 
-// Summer time is in force for the whole day: from the last Sunday of March
-// up to, not including, the last Sunday of October.
+// Whether Central European summer time is in force on a date.
+//
+// Given:
+//   Tag, Monat, Jahr  int32_t  day, month and year as TagImJahr's (Note 2)
+//
+// Returned (function value):
+//                     bool     true from the last Sunday of March up to, not
+//                              including, the last Sunday of October
+//
+// Notes:
+//
+// 1) The rule holds for the whole day: the last Sunday of March is summer
+//    time from its first minute, the last Sunday of October standard time
+//    all day, where the clocks change at 01:00 UTC on both Sundays
+//    (MitteleuropaeischeZeit follows the clocks).
+//
+// 2) Nothing is rejected: in March every day from the last Sunday on counts
+//    (also 32 and more), in October every day before it (also 0 and less);
+//    other months outside April .. September give false.
 bool IstSommerzeit(int32_t Tag, int32_t Monat, int32_t Jahr);
 
 } // namespace umbrix

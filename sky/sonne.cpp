@@ -23,7 +23,10 @@ constexpr double Zonenbezug = -15.0; // Central European time: zone meridian 15 
 constexpr Erweitert Halbkreis = 180;
 constexpr Erweitert Vollkreis = 360;
 
-// Fourier coefficients of the equation of time (minutes per radian term).
+// Spencer's series for the equation of time as the window has it
+// (SonnenstandBerechnen, Note 4): the bracket in radians, EMinutenFaktor
+// minutes per radian. ESin1 is 0.030277 where Spencer has 0.032077, kept for
+// frames equal to the window's.
 constexpr Erweitert EMinutenFaktor = 229.2L;
 constexpr Erweitert EKonstant = 0.000075L;
 constexpr Erweitert ECos1 = 0.001868L;
@@ -31,7 +34,9 @@ constexpr Erweitert ESin1 = 0.030277L;
 constexpr Erweitert ECos2 = 0.014615L;
 constexpr Erweitert ESin2 = 0.04089L;
 
-// Declination: amplitude in degrees and the day offset of its phase.
+// Cooper's sine law for the declination (SonnenstandBerechnen, Note 5):
+// amplitude in degrees, the window's 23.44 for Cooper's 23.45, and the day
+// offset of its phase.
 constexpr Erweitert DAmplitude = 23.44L;
 constexpr Erweitert DPhase = 284;
 

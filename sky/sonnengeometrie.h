@@ -49,16 +49,38 @@ inline constexpr double Horizonthoehe = -0.833;
 // end, each the edge of one more band of the night.
 inline constexpr std::array<double, 3> Daemmerungshoehen{-6, -12, -18};
 
-// The classic model for the window's fields: the day of the year from the low
-// bytes of day and month, and the hour one less inside the summer-time period
-// when the correction is on.
+// The classic model for the window's fields.
+//
+// Given:
+//   M  Feldmoment       day, month, hour and minute as typed, the year of the
+//                       date, and whether summer time is taken into account
+//
+// Returned (function value):
+//      Sonnengeometrie  Modell Klassisch; Stand, SonnenstandBerechnen's
+//                       record; Sonnenort its (SonnenLaenge, SonnenBreite),
+//                       degrees east and north
+//
+// Notes:
+//
+// 1) The day of the year is TagImJahr of the low 8 bits of day and month (a
+//    day of 300 counts as 44); IstSommerzeit takes the full values.
+//
+// 2) Hour and minute are Central European time. With Sommerzeit set and the
+//    date inside IstSommerzeit's period they are read as summer time
+//    (UTC+2) and the hour is taken one less, wrapping as a 32-bit integer,
+//    the date kept (an hour 0 becomes -1); otherwise they are read as
+//    standard time (UTC+1), even in summer. The period begins and ends with
+//    the first minute of the last Sundays of March and October, not at
+//    01:00 UTC when clocks change.
 Sonnengeometrie KlassischeGeometrie(const Feldmoment& M);
 
 // The precise model's geometry for the subsolar point Sonnenort (degrees).
 Sonnengeometrie GenaueGeometrie(const Erdort& Sonnenort);
 
-// Classic model: whether the night lies north of the day-night boundary
-// (Grenzbreite of Stand), decided on the subsolar meridian. Throws
+// Classic model: whether the night lies north of the day-night boundary,
+// Grenzbreite of Stand. On the meridian lambda_s the Sun lies about 90
+// degrees from the boundary, on the day side: the night is north when
+// SonnenBreite lies south of the boundary there. Throws
 // Fehler(DivisionDurchNull) at a declination of exactly zero.
 bool NachtImNorden(const Sonnengeometrie& G);
 

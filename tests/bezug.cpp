@@ -3,6 +3,11 @@
 
 #include "bezug.h"
 
+#include "sky/mez.h"
+#include "sky/sonnengeometrie.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <fstream>
@@ -17,6 +22,9 @@ namespace {
 constexpr std::size_t Spalten = 9;
 constexpr double Pi = std::numbers::pi;
 constexpr double Halbkreis = 180;
+constexpr double Viertelkreis = 90;
+constexpr int32_t ErsteLaenge = -180;
+constexpr int32_t LetzteLaenge = 179;
 
 struct Vektor {
     double x, y, z;
@@ -67,6 +75,24 @@ double Winkelabstand(const Erdort& a, const Erdort& b) {
     const Vektor k{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
     const double Sinus = std::sqrt(k.x * k.x + k.y * k.y + k.z * k.z);
     return std::atan2(Sinus, u.x * v.x + u.y * v.y + u.z * v.z) * Halbkreis / Pi;
+}
+
+int32_t UtcJahr(const Augenblick& Utc) {
+    using namespace std::chrono;
+    return static_cast<int32_t>(year_month_day{floor<days>(Utc.Minute)}.year());
+}
+
+KlassischeAbweichung KlassischeAbweichungMessen(const Augenblick& Utc, const Erdort& Sonne) {
+    const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc.Minute);
+    const Sonnengeometrie G = KlassischeGeometrie(
+        {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false});
+    const Erweitert Tangens = TangensDeklination(G.Stand);
+    double Grenze = 0;
+    for (int32_t Laenge = ErsteLaenge; Laenge <= LetzteLaenge; ++Laenge) {
+        const Erdort P{static_cast<double>(Laenge), Grenzbreite(G.Stand, Laenge, Tangens)};
+        Grenze = std::max(Grenze, std::fabs(Winkelabstand(P, Sonne) - Viertelkreis));
+    }
+    return {Winkelabstand(G.Sonnenort, Sonne), Grenze};
 }
 
 } // namespace umbrix
