@@ -43,12 +43,14 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <iostream>
 #include <limits>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace umbrix {
@@ -57,7 +59,6 @@ namespace {
 constexpr const char* Kuestendatei = "render_kueste.000"; // in the tests' data folder
 constexpr int WarteMs = 60000;
 constexpr rlim_t Dateigrenze = 1024; // bytes a process with a full disk may still write
-constexpr const char* Zwischenname = ".umbrix-render-";
 
 struct Lauf {
     int Status; // -1: ended by a signal
@@ -724,31 +725,70 @@ TEST(Render, OhneUmgebungNichtsAufStandardfehler) {
     EXPECT_TRUE(QFileInfo(Ziel).isFile());
 }
 
-// Ended by a signal while it writes, the program takes its temporary file
-// with it.
-TEST(Render, SignalNimmtDieZwischendateiMit) {
-    QTemporaryDir Ordner;
-    QProcess P;
-    P.start(UMBRIX_RENDER,
-            QStringList{"--size", "6000x6000", "--output", Ordner.filePath("gross.ppm")} + Fest);
-    const auto Kind = static_cast<pid_t>(P.processId());
-    ASSERT_GT(Kind, 0);
-    bool Gesehen = false;
-    // Until the child is reaped, which only waitForFinished does, its pid
-    // stays its own.
-    while (!Gesehen && !P.waitForFinished(1)) {
-        const QDir Inhalt(Ordner.path(), "", QDir::NoSort, QDir::Files | QDir::Hidden);
-        for (const QString& Name : Inhalt.entryList()) {
-            Gesehen = Gesehen || Name.startsWith(Zwischenname);
-        }
-        if (Gesehen) {
-            ::kill(Kind, SIGTERM);
+// Whether the process holds a file open in Ordner: its output, named or not.
+bool HaeltOffen(pid_t Kind, const QString& Ordner) {
+    const std::string Darin = QFileInfo(Ordner).canonicalFilePath().toStdString() + "/";
+    const QString Nummern = QString("/proc/%1/fd").arg(Kind);
+    for (const QString& N :
+         QDir(Nummern).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        std::array<char, PATH_MAX> Ziel{};
+        const std::string Verweis = (Nummern + "/" + N).toStdString();
+        const ssize_t Laenge = ::readlink(Verweis.c_str(), Ziel.data(), Ziel.size());
+        if (Laenge > 0 &&
+            std::string_view(Ziel.data(), static_cast<std::size_t>(Laenge)).starts_with(Darin)) {
+            return true;
         }
     }
-    ASSERT_TRUE(P.state() == QProcess::NotRunning || P.waitForFinished(WarteMs));
-    ASSERT_TRUE(Gesehen) << "finished before its temporary file was seen";
-    EXPECT_EQ(P.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(Bestand(Ordner.path()).empty()) << "temporary file left";
+    return false;
+}
+
+// Whether the process is stopped or has ended: its state, after its name in
+// /proc/PID/stat, or no such file.
+bool Angehalten(pid_t Kind) {
+    const std::string Stand = DateiInhalt("/proc/" + std::to_string(Kind) + "/stat");
+    const std::size_t Klammer = Stand.rfind(") ");
+    return Klammer == std::string::npos || Klammer + 2 >= Stand.size() ||
+           std::string_view("tTZX").find(Stand[Klammer + 2]) != std::string_view::npos;
+}
+
+// Ended by a signal while it writes, caught or not, the program leaves the
+// old file and nothing beside it. The process is stopped while its output is
+// open and the folder shows no other name, which is before the new file gets
+// one: whatever the timing, the signal comes before that.
+TEST(Render, SignalLaesstNichtsZurueck) {
+    for (const int Signal : {SIGTERM, SIGKILL, SIGALRM, SIGUSR1}) {
+        SCOPED_TRACE(sigabbrev_np(Signal));
+        QTemporaryDir Ordner;
+        const QString Ziel = Ordner.filePath("gross.ppm");
+        Anlegen(Ziel, "altes Bild");
+        const std::vector<std::string> Vorher = Bestand(Ordner.path());
+        QProcess P;
+        P.start(UMBRIX_RENDER, QStringList{"--size", "6000x6000", "--output", Ziel} + Fest);
+        const auto Kind = static_cast<pid_t>(P.processId());
+        ASSERT_GT(Kind, 0);
+        bool Gesendet = false;
+        // Until the child is reaped, which only waitForFinished does, its pid
+        // stays its own.
+        while (!Gesendet && !P.waitForFinished(1)) {
+            if (!HaeltOffen(Kind, Ordner.path())) {
+                continue;
+            }
+            ::kill(Kind, SIGSTOP);
+            while (!Angehalten(Kind)) {
+                std::this_thread::yield();
+            }
+            if (HaeltOffen(Kind, Ordner.path()) && Bestand(Ordner.path()) == Vorher) {
+                ::kill(Kind, Signal);
+                Gesendet = true;
+            }
+            ::kill(Kind, SIGCONT);
+        }
+        ASSERT_TRUE(P.state() == QProcess::NotRunning || P.waitForFinished(WarteMs));
+        ASSERT_TRUE(Gesendet)
+            << "finished before its output was seen open with no other name beside it";
+        EXPECT_EQ(P.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(Bestand(Ordner.path()), Vorher);
+    }
 }
 
 // ---- GeoJSON and --time ---------------------------------------------------
