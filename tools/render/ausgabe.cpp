@@ -26,10 +26,13 @@ constexpr std::size_t Pufferbytes = std::size_t{1} << 16; // bytes gathered for 
 constexpr mode_t NeueDateirechte = 0666;                  // before the umask, as open() does
 constexpr std::string_view Zwischenvorlage = ".umbrix-render-XXXXXX";
 constexpr int Standardausgabe = STDOUT_FILENO;
+constexpr std::string_view Standardausgabeziel = "-";
 constexpr int Verweisgrenze = 40;    // links followed in a row before ELOOP, as the kernel's limit
 constexpr int Namensversuche = 1000; // names tried for the finished unnamed file
 constexpr std::string_view Namenszeichen =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+constexpr std::string_view Standardausgabename = "standard output";
 
 std::string Schreibfehler(const std::string& Wohin, int Nummer) {
     return "cannot write " + Wohin + ": " + std::strerror(Nummer);
@@ -184,7 +187,7 @@ private:
 
 class Standardausgabestrom : public Deskriptorausgabe {
 public:
-    explicit Standardausgabestrom(Ausgabeinhalt Inhalt) : Deskriptorausgabe("standard output") {
+    explicit Standardausgabestrom(Ausgabeinhalt Inhalt) : Deskriptorausgabe(std::string(Standardausgabename)) {
         Nummer_ = Standardausgabe;
         if (Inhalt == Ausgabeinhalt::Bild && ::isatty(Nummer_) != 0) {
             throw Fehler("standard output is a terminal; redirect it to a file or a pipe, or "
@@ -442,9 +445,15 @@ Ort OrtFinden(const std::string& Ziel) {
 
 } // namespace
 
+std::string Ausgabefehler(const std::string& Ziel, std::string_view Grund) {
+    std::string Text = "cannot write ";
+    Text.append(Ziel == Standardausgabeziel ? std::string(Standardausgabename) : Zitat(Ziel));
+    return Text.append(": ").append(Grund);
+}
+
 std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel, Ausgabeinhalt Inhalt,
                                         Zwischendatei Art) {
-    if (Ziel == "-") {
+    if (Ziel == Standardausgabeziel) {
         return std::make_unique<Standardausgabestrom>(Inhalt);
     }
     const Ort O = OrtFinden(Ziel);

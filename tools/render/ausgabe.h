@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // Where umbrix-render puts its image: a file that replaces its target only
 // once it is complete, a device or FIFO written through, or standard output.
@@ -48,5 +49,10 @@ enum class Zwischendatei { Unbenannt, Benannt };
 std::unique_ptr<Ausgabe> AusgabeOeffnen(const std::string& Ziel,
                                         Ausgabeinhalt Inhalt = Ausgabeinhalt::Bild,
                                         Zwischendatei Art = Zwischendatei::Unbenannt);
+
+// The message of a failure to produce the output Ziel for a reason that is
+// not the output's own (an encoder's, memory), naming Ziel as the Ausgabe's
+// own messages do.
+std::string Ausgabefehler(const std::string& Ziel, std::string_view Grund);
 
 } // namespace umbrix

@@ -59,10 +59,7 @@ void ReserveFreigeben() {
 // What failed to be written, and why, for a failure that is not the output's
 // own (an encoder's, or memory).
 umbrix::Fehler Ausgabefehler(const umbrix::Renderauftrag& A, std::string_view Grund) {
-    return umbrix::Fehler((A.Ausgabe == "-" ? std::string("cannot write standard output")
-                                            : "cannot write " + umbrix::Zitat(A.Ausgabe))
-                              .append(": ")
-                              .append(Grund));
+    return umbrix::Fehler(umbrix::Ausgabefehler(A.Ausgabe, Grund));
 }
 
 // The fields of the frame: the moment of --time in Central European standard
@@ -144,7 +141,7 @@ std::string GenauesGeoJson(const umbrix::Renderauftrag& A, const umbrix::Augenbl
     return GeoJsonText(G, A.Bild.SonnenOrt);
 }
 
-// Text to the output, through its temporary file.
+// Text to the output.
 void TextSchreiben(const umbrix::Renderauftrag& A, const std::string& Text) {
     using namespace umbrix;
     const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe, Ausgabeinhalt::Text);
