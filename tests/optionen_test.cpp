@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -297,6 +299,54 @@ TEST(Optionen, Aufruffehler) {
             ADD_FAILURE() << "no Aufruffehler";
         } catch (const Aufruffehler& e) {
             EXPECT_EQ(e.what(), f.Meldung);
+        }
+    }
+}
+
+// --scale and --dut1 take one notation, an optional sign included, and
+// compare it exactly with their limits: what lies beyond one by a trailing
+// digit is refused even where it reads back as the limit's double.
+TEST(Optionen, DezimalwerteAnDenGrenzen) {
+    const std::string Winzig = "0." + std::string(323, '0') + "1"; // 1e-324
+    struct Fall {
+        std::string_view Option; // "--scale" or "--dut1"
+        std::string_view Text;
+        std::optional<double> Wert; // empty: refused
+    };
+    const Fall Faelle[] = {
+        {"--scale", "1", 1.0},
+        {"--scale", "+1", 1.0},
+        {"--scale", "0.99999999999999999", std::nullopt},
+        {"--scale", "4", 4.0},
+        {"--scale", "0004.000", 4.0},
+        {"--scale", "4.0000000000000001", std::nullopt},
+        {"--scale", "-0", std::nullopt},
+        {"--scale", "+-2", std::nullopt},
+        {"--dut1", "0.9", 0.9},
+        {"--dut1", "+0.9", 0.9},
+        {"--dut1", "-0.9", -0.9},
+        {"--dut1", "0.90000000000000001", std::nullopt},
+        {"--dut1", "-0.90000000000000001", std::nullopt},
+        {"--dut1", "1", std::nullopt},
+        {"--dut1", Winzig, 0.0},
+        {"--dut1", "-0", 0.0},
+        {"--dut1", "+0", 0.0},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(std::string(f.Option) + " " + std::string(f.Text).substr(0, 40));
+        const bool Skala = f.Option == "--scale";
+        const Argumentliste Argumente =
+            Skala ? Argumentliste{"-s5x5", "-oa.png", "--scale", f.Text}
+                  : Argumentliste{"-oa.geojson", "--model", "precise", "--dut1", f.Text};
+        std::optional<double> Wert;
+        try {
+            const Renderauftrag A = OptionenLesen(Argumente);
+            Wert = Skala ? A.Bild.Skala : A.Moment.Dut1;
+        } catch (const Aufruffehler&) {
+        }
+        EXPECT_EQ(Wert, f.Wert);
+        if (Wert == 0.0) {
+            EXPECT_FALSE(std::signbit(*Wert)) << "a zero is written without a sign";
         }
     }
 }

@@ -331,7 +331,7 @@ TEST(Render, Aufruffehler) {
         {"scale NaN", Skala("nan"), "invalid value 'nan' for --scale"},
         {"scale infinite", Skala("inf"), FalscheSkala},
         {"scale with exponent", Skala("2e0"), FalscheSkala},
-        {"scale with sign", Skala("+2"), FalscheSkala},
+        {"scale above 4 by its last digit", Skala("4.0000000000000001"), FalscheSkala},
         {"scale with blank", Skala(" 2"), FalscheSkala},
         {"scale hexadecimal", Skala("0x2"), FalscheSkala},
         {"scale with comma", Skala("1,5"), FalscheSkala},
