@@ -107,6 +107,13 @@ TEST(Optionen, GueltigeAufrufe) {
               [](Renderauftrag& A) {
                   A.Moment.Zeit = Zeitangabe{false, Um(Sonnenwende, 10h, 0min, 30.25)};
               })},
+        {"a leap second written with an offset, its fraction cut",
+         {"--time", "2017-01-01T00:59:60.9999999999999999+01:00", "-oa.geojson"},
+         Dazu(GeoJson("a.geojson"),
+              [](Renderauftrag& A) {
+                  A.Moment.Zeit =
+                      Zeitangabe{false, Um(2016y / December / 31, 23h, 59min, 60.999999999999)};
+              })},
         {"long time with an offset",
          {"--time=2026-06-21T12:05+02:00", "--output", "a.geojson"},
          Dazu(GeoJson("a.geojson"),
@@ -270,6 +277,22 @@ TEST(Optionen, Aufruffehler) {
         {"long moment malformed",
          {"--time=2026-02-30T10:00Z", "-oa.geojson"},
          "invalid moment '2026-02-30T10:00Z' for --time: no such date"},
+        {"precise model before its years",
+         {"-t", "1899-12-31T23:59:59.999Z", "--model", "precise", "-oa.geojson"},
+         "invalid moment '1899-12-31T23:59:59.999Z' for -t: --model precise takes moments in the "
+         "years 1900 to 2100 (UTC)"},
+        {"precise model named after a moment past its years",
+         {"--model", "classic", "--time=2101-01-01T00:00Z", "--model", "precise", "-oa.geojson"},
+         "invalid moment '2101-01-01T00:00Z' for --time: --model precise takes moments in the "
+         "years 1900 to 2100 (UTC)"},
+        {"second 60 without a leap second",
+         {"-t", "2026-03-20T12:00:60Z", "-oa.geojson"},
+         "invalid moment '2026-03-20T12:00:60Z' for -t: second 60 exists only in a leap second, "
+         "and the leap-second table has none at the end of this minute"},
+        {"a leap second an hour off",
+         {"--time", "2016-12-31T23:59:60+01:00", "--model", "precise", "-oa.geojson"},
+         "invalid moment '2016-12-31T23:59:60+01:00' for --time: second 60 exists only in a leap "
+         "second, and the leap-second table has none at the end of this minute"},
         {"short time with a field",
          {"-t", "now", "--day", "3", "-oa.geojson"},
          "option -t cannot be combined with --day"},

@@ -42,7 +42,8 @@ as GeoJSON for a web map.
                        or an ISO 8601 date and time with Z or an offset from
                        UTC, YYYY-MM-DDThh:mm[:ss[.fff]](Z|+hh:mm|-hh:mm),
                        years 0001 to 9999, e.g. 2026-06-21T10:00Z or
-                       2026-06-21T12:00+02:00; the classic model ignores the
+                       2026-06-21T12:00+02:00; second 60 only in a leap
+                       second (23:59:60 UTC); the classic model ignores the
                        seconds
       --day TEXT       day of the month     \  field texts as typed into the
       --month TEXT     month                 | window (e.g. 7, +7, $1F); text
@@ -211,6 +212,7 @@ struct Lesestand {
     Renderauftrag Auftrag;
     std::string Name; // the option being read, as typed: "--time" or "-t"
     std::optional<std::string> Zeitoption;
+    std::string Zeittext; // its value
     const Formatwahl* Format = nullptr;
     // For each Optionsart, the first option given of that kind, as typed.
     std::array<std::optional<std::string>, Artenzahl> Erste;
@@ -244,6 +246,7 @@ constexpr std::array Tabelle{
            [](Lesestand& S, std::string_view Wert) {
                S.Auftrag.Moment.Zeit = ZeitLesen(Wert, S.Name);
                S.Zeitoption = S.Name;
+               S.Zeittext = Wert;
            }},
     Option{"--day", '\0', "TEXT", Optionsart::Feld,
            [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Tag = std::string(Wert); }},
@@ -356,6 +359,11 @@ void KurzeLesen(Lesestand& S, std::span<const std::string_view> Argumente, std::
 
 } // namespace
 
+std::string Himmelsbereichsfehler() {
+    return "--model precise takes moments in the years " + std::to_string(HimmelErstesJahr) +
+           " to " + std::to_string(HimmelLetztesJahr) + " (UTC)";
+}
+
 std::span<const Option> Optionstabelle() {
     return Tabelle;
 }
@@ -385,6 +393,12 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     }
     if (A.Moment.Modell != Sonnenmodell::Genau && Erste(Optionsart::NurGenau)) {
         throw Aufruffehler("option " + *Erste(Optionsart::NurGenau) + " needs --model precise");
+    }
+    const std::optional<Zeitangabe>& Zeit = A.Moment.Zeit;
+    if (A.Moment.Modell == Sonnenmodell::Genau && Zeit && !Zeit->Jetzt &&
+        !ImHimmelsbereich(Zeit->Utc)) {
+        throw Aufruffehler("invalid moment " + Zitat(S.Zeittext) + " for " + *S.Zeitoption + ": " +
+                           Himmelsbereichsfehler());
     }
     if (A.Ausgabe.empty()) {
         throw Aufruffehler("--output is required");
