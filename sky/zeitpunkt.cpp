@@ -90,14 +90,14 @@ private:
     std::string_view Rest_;
 };
 
-// The seconds s and the digits of their fraction, cut after BruchStellen, as
+// The seconds s and the digits of their fraction, cut after Teilstellen, as
 // the double nearest to what remains.
 double SekundenWert(int32_t s, std::string_view Bruch) {
-    std::array<char, Stellen + 1 + BruchStellen> Zahl{};
+    std::array<char, Stellen + 1 + Teilstellen> Zahl{};
     char* Ende = std::to_chars(Zahl.data(), Zahl.data() + Stellen, s).ptr;
     if (!Bruch.empty()) {
         *Ende++ = '.';
-        Ende = std::copy_n(Bruch.data(), std::min(Bruch.size(), std::size_t{BruchStellen}), Ende);
+        Ende = std::copy_n(Bruch.data(), std::min(Bruch.size(), std::size_t{Teilstellen}), Ende);
     }
     double Wert = 0;
     std::from_chars(Zahl.data(), Ende, Wert);

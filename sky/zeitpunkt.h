@@ -28,8 +28,14 @@ inline constexpr int32_t GroessterVersatz = 14 * 60;
 // The decimals of a second a moment keeps: picoseconds. Next to 61 s a
 // double steps by 7e-15 s, so it holds each of them apart, and the last one
 // of a second (.999999999999) stays below the next second.
-inline constexpr int32_t BruchStellen = 12;
-inline constexpr int64_t TeileProSekunde = 1'000'000'000'000; // 10^BruchStellen
+inline constexpr int32_t Teilstellen = 12;
+inline constexpr int64_t TeileProSekunde = [] {
+    int64_t Teile = 1;
+    for (int32_t i = 0; i < Teilstellen; ++i) {
+        Teile *= 10;
+    }
+    return Teile;
+}();
 
 // A moment in UTC with its seconds: the minute, and the seconds into it,
 // 0 <= Sekunden < 61 (60 and more only in a leap second, 23:59:60), a whole
@@ -45,7 +51,7 @@ struct Augenblick {
 // the second after a point, then Z or an offset +hh:mm or -hh:mm of at most
 // GroessterVersatz. Only these forms: capital T and Z, no blank, no basic
 // form (+0200, 20260621) and no offset without its minutes. The fraction is
-// cut after BruchStellen decimals, never rounded into the next second. The
+// cut after Teilstellen decimals, never rounded into the next second. The
 // year, as written and in Central European standard time, lies in
 // ErstesJahr .. LetztesJahr. The second must exist in UTC (SekundeInUtc):
 // 60 only in a leap second of ERFA's table, whatever the offset it is
