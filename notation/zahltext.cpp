@@ -3,6 +3,7 @@
 
 #include "notation/zahltext.h"
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -207,6 +208,73 @@ bool KurzerWert(const Dezimalform& Form, bool Negativ, double& Wert) {
     return true;
 }
 
+// A plain decimal as its digits: the integer digits without leading zeros and
+// the fraction's without trailing zeros, so that equal values have equal
+// digits. A zero has neither and is not negative.
+struct Dezimalziffern {
+    bool Negativ = false;
+    std::string_view Ganz;
+    std::string_view Bruch;
+};
+
+bool NurZiffern(std::string_view Text) {
+    return !Text.empty() && ZiffernZaehlen(Text, 0) == Text.size();
+}
+
+std::optional<Dezimalziffern> SchlichtLesen(std::string_view Text) {
+    Dezimalziffern Z;
+    if (!Text.empty() && IstVorzeichen(Text.front())) {
+        Z.Negativ = Text.front() == '-';
+        Text.remove_prefix(1);
+    }
+    const std::size_t Punkt = Text.find('.');
+    std::string_view Ganz = Text.substr(0, Punkt);
+    std::string_view Bruch = Punkt == std::string_view::npos ? "" : Text.substr(Punkt + 1);
+    if (!NurZiffern(Ganz) || (Punkt != std::string_view::npos && !NurZiffern(Bruch))) {
+        return std::nullopt;
+    }
+    Ganz.remove_prefix(std::min(Ganz.find_first_not_of('0'), Ganz.size()));
+    // npos + 1 is 0: a fraction of zeros goes entirely.
+    Bruch = Bruch.substr(0, Bruch.find_last_not_of('0') + 1);
+    Z.Negativ = Z.Negativ && !(Ganz.empty() && Bruch.empty());
+    Z.Ganz = Ganz;
+    Z.Bruch = Bruch;
+    return Z;
+}
+
+int Vorzeichen(int Wert) {
+    return (Wert > 0) - (Wert < 0);
+}
+
+// -1, 0 or 1 as the value of A lies below, at or above that of B.
+int Vergleichen(const Dezimalziffern& A, const Dezimalziffern& B) {
+    if (A.Negativ != B.Negativ) {
+        return A.Negativ ? -1 : 1;
+    }
+    int Betraege = 0;
+    if (A.Ganz.size() != B.Ganz.size()) {
+        Betraege = A.Ganz.size() < B.Ganz.size() ? -1 : 1;
+    } else if (const int Ganze = A.Ganz.compare(B.Ganz); Ganze != 0) {
+        Betraege = Vorzeichen(Ganze);
+    } else {
+        // Without trailing zeros, the digit strings compare as the fractions.
+        Betraege = Vorzeichen(A.Bruch.compare(B.Bruch));
+    }
+    return A.Negativ ? -Betraege : Betraege;
+}
+
+// Room for the shortest fixed-point text of any finite double: 309 integer
+// digits, or 324 decimals below the point.
+constexpr std::size_t GrenzenLaenge = 400;
+
+// The digits of a limit's shortest fixed-point text, in Puffer.
+Dezimalziffern GrenzeLesen(double Grenze, std::array<char, GrenzenLaenge>& Puffer) {
+    const auto Ende = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Grenze,
+                                    std::chars_format::fixed)
+                          .ptr;
+    return SchlichtLesen(std::string_view(Puffer.data(), Ende)).value_or(Dezimalziffern{});
+}
+
 } // namespace
 
 std::optional<int32_t> GanzzahlLesen(std::string_view Text) {
@@ -268,6 +336,24 @@ std::optional<double> DezimalzahlLesen(std::string_view Text) {
     }
     if (Fehlercode != std::errc{}) {
         return std::nullopt;
+    }
+    return Wert;
+}
+
+std::optional<double> DezimalzahlImBereich(std::string_view Text, double Mindestens,
+                                           double Hoechstens) {
+    const std::optional<Dezimalziffern> Ziffern = SchlichtLesen(Text);
+    std::array<char, GrenzenLaenge> Unten{};
+    std::array<char, GrenzenLaenge> Oben{};
+    if (!Ziffern || Vergleichen(*Ziffern, GrenzeLesen(Mindestens, Unten)) < 0 ||
+        Vergleichen(*Ziffern, GrenzeLesen(Hoechstens, Oben)) > 0) {
+        return std::nullopt;
+    }
+    // Within finite limits the value is finite; a text below the smallest
+    // double reads as a zero, whose sign goes.
+    const std::optional<double> Wert = DezimalzahlLesen(Text);
+    if (Wert && *Wert == 0) {
+        return 0.0;
     }
     return Wert;
 }

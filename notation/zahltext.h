@@ -7,9 +7,10 @@
 #include <optional>
 #include <string_view>
 
-// The number notations of the coastline file and of the edit fields. Both
-// readers are independent of the locale (the decimal separator is always "."),
-// accept nothing but the whole text and allocate nothing.
+// The number notations of the coastline file, the edit fields and the
+// options' decimal values. The readers are independent of the locale (the
+// decimal separator is always "."), accept nothing but the whole text and
+// allocate nothing.
 namespace umbrix {
 
 // An integer: after any number of leading blanks (code 32 only), either an
@@ -25,5 +26,16 @@ std::optional<int32_t> GanzzahlLesen(std::string_view Text);
 // double; one too small for the double range becomes zero of its sign. Empty
 // when the text is not such a number or its magnitude exceeds the double range.
 std::optional<double> DezimalzahlLesen(std::string_view Text);
+
+// A plain decimal, as an option's value: an optional sign (+ or -), digits,
+// and optionally a point followed by more digits; no blank, exponent or other
+// form. Its value is compared exactly, on its digits, with Mindestens and
+// Hoechstens, each taken as its shortest fixed-point text (0.9 for the double
+// nearest 0.9, the whole value for one of 2^53 and more), so that no text
+// beyond a limit rounds onto it. Returns the
+// nearest double when it lies within them (a zero without sign); empty when
+// the text is not such a decimal or lies outside. The limits must be finite.
+std::optional<double> DezimalzahlImBereich(std::string_view Text, double Mindestens,
+                                           double Hoechstens);
 
 } // namespace umbrix

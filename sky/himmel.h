@@ -38,8 +38,8 @@ bool ImHimmelsbereich(const Augenblick& Utc);
 //   centre to the Sun meets a spherical Earth. Annual aberration is applied.
 //   Years past ERFA's leap-second table keep its last TAI - UTC.
 //   Throws Fehler for a year outside HimmelErstesJahr .. HimmelLetztesJahr,
-//   seconds outside 0 <= s < 61, a Dut1 beyond GroessteDut1 or NaN, or an
-//   error status from ERFA; never returns NaN.
+//   a second that is not SekundeInUtc (sky/zeitskalen.h), a Dut1 beyond
+//   GroessteDut1 or NaN, or an error status from ERFA; never returns NaN.
 Erdort GenauerSonnenort(const Augenblick& Utc, double Dut1);
 
 struct Mondstand {

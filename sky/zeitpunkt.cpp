@@ -4,10 +4,12 @@
 #include "sky/zeitpunkt.h"
 
 #include "sky/fehler.h"
+#include "sky/zeitskalen.h"
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 namespace umbrix {
@@ -63,9 +65,8 @@ public:
         return true;
     }
 
-    // Digits up to the next other character, at least one, as the fraction
-    // they write after a decimal point.
-    double Bruch() {
+    // Digits up to the next other character, at least one.
+    std::string_view Bruch() {
         std::size_t n = 0;
         while (n < Rest_.size() && Ziffer(Rest_[n])) {
             ++n;
@@ -73,13 +74,9 @@ public:
         if (n == 0) {
             throw Fehler(Formfehler);
         }
-        // Correctly rounded from the digits as written: "0." and the digits.
-        std::string Zahl("0.");
-        Zahl.append(Rest_.substr(0, n));
-        double Wert = 0;
-        std::from_chars(Zahl.data(), Zahl.data() + Zahl.size(), Wert);
+        const std::string_view Ziffern = Rest_.substr(0, n);
         Rest_.remove_prefix(n);
-        return Wert;
+        return Ziffern;
     }
 
     void Ende() const {
@@ -92,6 +89,20 @@ private:
     static bool Ziffer(char c) { return c >= '0' && c <= '9'; }
     std::string_view Rest_;
 };
+
+// The seconds s and the digits of their fraction, cut after Teilstellen, as
+// the double nearest to what remains.
+double SekundenWert(int32_t s, std::string_view Bruch) {
+    std::array<char, Stellen + 1 + Teilstellen> Zahl{};
+    char* Ende = std::to_chars(Zahl.data(), Zahl.data() + Stellen, s).ptr;
+    if (!Bruch.empty()) {
+        *Ende++ = '.';
+        Ende = std::copy_n(Bruch.data(), std::min(Bruch.size(), std::size_t{Teilstellen}), Ende);
+    }
+    double Wert = 0;
+    std::from_chars(Zahl.data(), Ende, Wert);
+    return Wert;
+}
 
 void Anhaengen(std::string& Text, int32_t Wert, int32_t Mindestens) {
     std::array<char, 12> Puffer{};
@@ -115,11 +126,11 @@ Augenblick AugenblickLesen(std::string_view Text) {
     L.Zeichen(':');
     const int32_t m = L.Ziffern(Stellen);
     int32_t s = 0;
-    double Bruchteil = 0;
+    std::string_view Bruch;
     if (L.Vielleicht(':')) {
         s = L.Ziffern(Stellen);
         if (L.Vielleicht('.')) {
-            Bruchteil = L.Bruch();
+            Bruch = L.Bruch();
         }
     }
     int32_t Versatzvorzeichen = 0;
@@ -162,7 +173,21 @@ Augenblick AugenblickLesen(std::string_view Text) {
         throw Fehler("the moment falls outside the years 0001 to 9999 in Central European "
                      "time (UTC+1)");
     }
-    return {Utc, s + Bruchteil};
+    const Augenblick A{Utc, SekundenWert(s, Bruch)};
+    if (!SekundeInUtc(A)) {
+        throw Fehler(s == LetzteSekunde ? "second 60 exists only in a leap second, and the "
+                                          "leap-second table has none at the end of this minute"
+                                        : "UTC skipped this second at the end of its day");
+    }
+    return A;
+}
+
+int64_t Sekundenteile(double Sekunden) {
+    const auto Ganze = static_cast<int64_t>(std::floor(Sekunden));
+    // The nearest whole count undoes the rounding to double; the product is
+    // below 2^53, so it is off by far less than half a picosecond.
+    const int64_t Teile = std::llround(Sekunden * static_cast<double>(TeileProSekunde));
+    return std::clamp(Teile, Ganze * TeileProSekunde, (Ganze + 1) * TeileProSekunde - 1);
 }
 
 Zeitpunkt ZeitpunktLesen(std::string_view Text) {

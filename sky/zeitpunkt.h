@@ -25,8 +25,21 @@ inline constexpr int32_t LetztesJahr = 9999;
 // The most a written offset may differ from UTC, in minutes (14:00).
 inline constexpr int32_t GroessterVersatz = 14 * 60;
 
+// The decimals of a second a moment keeps: picoseconds. Next to 61 s a
+// double steps by 7e-15 s, so it holds each of them apart, and the last one
+// of a second (.999999999999) stays below the next second.
+inline constexpr int32_t Teilstellen = 12;
+inline constexpr int64_t TeileProSekunde = [] {
+    int64_t Teile = 1;
+    for (int32_t i = 0; i < Teilstellen; ++i) {
+        Teile *= 10;
+    }
+    return Teile;
+}();
+
 // A moment in UTC with its seconds: the minute, and the seconds into it,
-// 0 <= Sekunden < 61 (60 and more only in a leap second, 23:59:60).
+// 0 <= Sekunden < 61 (60 and more only in a leap second, 23:59:60), a whole
+// number of picoseconds as nearly as a double holds it.
 struct Augenblick {
     Zeitpunkt Minute;
     double Sekunden;
@@ -35,13 +48,20 @@ struct Augenblick {
 };
 
 // Reads YYYY-MM-DDThh:mm, optionally followed by :ss and a decimal fraction of
-// the second after a point (kept in Sekunden), then Z or an offset
-// +hh:mm or -hh:mm of at most GroessterVersatz. Only these forms: capital T
-// and Z, no blank, no basic form (+0200, 20260621) and no offset without its
-// minutes. Seconds run from 00 to 60 (a leap second). The year, as written and
-// in Central European standard time, lies in ErstesJahr .. LetztesJahr.
+// the second after a point, then Z or an offset +hh:mm or -hh:mm of at most
+// GroessterVersatz. Only these forms: capital T and Z, no blank, no basic
+// form (+0200, 20260621) and no offset without its minutes. The fraction is
+// cut after Teilstellen decimals, never rounded into the next second. The
+// year, as written and in Central European standard time, lies in
+// ErstesJahr .. LetztesJahr. The second must exist in UTC (SekundeInUtc):
+// 60 only in a leap second of ERFA's table, whatever the offset it is
+// written with (2016-12-31T23:59:60Z is 2017-01-01T00:59:60+01:00).
 // Throws Fehler whose text says what is wrong, without quoting Text.
 Augenblick AugenblickLesen(std::string_view Text);
+
+// Sekunden (0 <= Sekunden < 61) as whole picoseconds: exactly those
+// AugenblickLesen kept, and never past the whole second Sekunden lies in.
+int64_t Sekundenteile(double Sekunden);
 
 // The same moment to the minute: seconds and their fraction dropped, not
 // rounded.

@@ -19,12 +19,11 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr double SekundenGrenze = 61.0; // a leap second ends before it
 constexpr double J2000Jahr = 2000.0;     // the decimal year of J2000.0
 
 constexpr const char* Bereichsfehler = "the moment falls outside the years 1900 to 2100 of the sky model";
 constexpr const char* Dut1Fehler = "UT1 - UTC lies outside -0.9 to 0.9 seconds";
-constexpr const char* Sekundenfehler = "the seconds lie outside 0 to below 61";
+constexpr const char* Sekundenfehler = "the seconds lie outside their minute in UTC";
 constexpr const char* ErfaFehler = "the sky model cannot compute this moment";
 
 // Delta T = TT - UT in seconds, polynomials in t = y - Mitte (years):
@@ -43,14 +42,45 @@ constexpr std::array<DeltaTStueck, 3> DeltaTStuecke = {{
 }};
 
 // ERFA's statuses: negative is an error, positive a warning (a dubious year,
-// a time after the end of a day without leap second), which is computed on.
+// past the leap-second table), which is computed on.
 void ErfaPruefen(int32_t Status) {
     if (Status < 0) {
         throw Fehler(ErfaFehler);
     }
 }
 
+// eraDtf2d's warning that the time lies after the end of its day.
+constexpr int32_t NachTagesende = 2;
+
+// Before it a moment is UT.
+constexpr sys_days UtcAnfang{year{UtcErstesJahr} / January / 1};
+
+// The moment as ERFA's two-part Julian date, through eraDtf2d: UTC from
+// UtcErstesJahr on, else UT, whose days have 86400 s (any scale name but
+// "UTC"). Returns eraDtf2d's status.
+int32_t Kodieren(const Augenblick& Utc, double& A, double& B) {
+    const sys_days Tag = floor<days>(Utc.Minute);
+    const year_month_day Datum{Tag};
+    const hh_mm_ss Uhrzeit{Utc.Minute - Tag};
+    const int32_t Jahr = static_cast<int32_t>(Datum.year());
+    const auto Monat = static_cast<int32_t>(static_cast<unsigned>(Datum.month()));
+    const auto Tagesnummer = static_cast<int32_t>(static_cast<unsigned>(Datum.day()));
+    const auto Stunde = static_cast<int32_t>(Uhrzeit.hours().count());
+    const auto Minute = static_cast<int32_t>(Uhrzeit.minutes().count());
+    return eraDtf2d(Utc.Minute < UtcAnfang ? "UT" : "UTC", Jahr, Monat, Tagesnummer, Stunde, Minute,
+                    Utc.Sekunden, &A, &B);
+}
+
+bool Vorhanden(int32_t Status) {
+    return Status >= 0 && (Status & NachTagesende) == 0;
+}
+
 } // namespace
+
+bool SekundeInUtc(const Augenblick& Utc) {
+    double A = 0.0, B = 0.0;
+    return Vorhanden(Kodieren(Utc, A, B));
+}
 
 double DeltaTVorUtc(double Jahr) {
     std::size_t i = 0;
@@ -67,44 +97,33 @@ double DeltaTVorUtc(double Jahr) {
 }
 
 Zeitskalen ZeitskalenBerechnen(const Augenblick& Utc, double Dut1) {
-    if (!(Utc.Sekunden >= 0.0 && Utc.Sekunden < SekundenGrenze)) {
-        throw Fehler(Sekundenfehler);
-    }
     if (!ImHimmelsbereich(Utc)) {
         throw Fehler(Bereichsfehler);
     }
     if (!(std::fabs(Dut1) <= GroessteDut1)) {
         throw Fehler(Dut1Fehler);
     }
-    const sys_days Tag = floor<days>(Utc.Minute);
-    const year_month_day Datum{Tag};
-    const hh_mm_ss Uhrzeit{Utc.Minute - Tag};
-    const int32_t Jahr = static_cast<int32_t>(Datum.year());
-    const auto Monat = static_cast<int32_t>(static_cast<unsigned>(Datum.month()));
-    const auto Tagesnummer = static_cast<int32_t>(static_cast<unsigned>(Datum.day()));
-    const auto Stunde = static_cast<int32_t>(Uhrzeit.hours().count());
-    const auto Minute = static_cast<int32_t>(Uhrzeit.minutes().count());
+    double DatumA = 0.0, DatumB = 0.0;
+    if (!Vorhanden(Kodieren(Utc, DatumA, DatumB))) {
+        throw Fehler(Sekundenfehler);
+    }
 
     Zeitskalen Z{};
-    if (Jahr < UtcErstesJahr) {
-        // The moment is UT, days of 86400 s (any scale name but "UTC").
-        double UtA = 0.0, UtB = 0.0;
-        ErfaPruefen(eraDtf2d("UT", Jahr, Monat, Tagesnummer, Stunde, Minute, Utc.Sekunden, &UtA, &UtB));
+    if (Utc.Minute < UtcAnfang) {
+        // The moment is UT.
         // Decimal year for the polynomials; NASA's y = year + (month - 0.5) / 12
         // is the same to within half a month, smoothed here to the day.
-        const double Dezimaljahr = J2000Jahr + ((UtA - ERFA_DJ00) + UtB) / ERFA_DJY;
-        Z.Ut1a = UtA;
-        Z.Ut1b = UtB + Dut1 / ERFA_DAYSEC;
-        Z.Tta = UtA;
-        Z.Ttb = UtB + DeltaTVorUtc(Dezimaljahr) / ERFA_DAYSEC;
+        const double Dezimaljahr = J2000Jahr + ((DatumA - ERFA_DJ00) + DatumB) / ERFA_DJY;
+        Z.Ut1a = DatumA;
+        Z.Ut1b = DatumB + Dut1 / ERFA_DAYSEC;
+        Z.Tta = DatumA;
+        Z.Ttb = DatumB + DeltaTVorUtc(Dezimaljahr) / ERFA_DAYSEC;
         return Z;
     }
-    double UtcA = 0.0, UtcB = 0.0;
-    ErfaPruefen(eraDtf2d("UTC", Jahr, Monat, Tagesnummer, Stunde, Minute, Utc.Sekunden, &UtcA, &UtcB));
     double TaiA = 0.0, TaiB = 0.0;
-    ErfaPruefen(eraUtctai(UtcA, UtcB, &TaiA, &TaiB));
+    ErfaPruefen(eraUtctai(DatumA, DatumB, &TaiA, &TaiB));
     ErfaPruefen(eraTaitt(TaiA, TaiB, &Z.Tta, &Z.Ttb));
-    ErfaPruefen(eraUtcut1(UtcA, UtcB, Dut1, &Z.Ut1a, &Z.Ut1b));
+    ErfaPruefen(eraUtcut1(DatumA, DatumB, Dut1, &Z.Ut1a, &Z.Ut1b));
     return Z;
 }
 

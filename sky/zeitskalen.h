@@ -29,9 +29,17 @@ struct Zeitskalen {
 //   UT1 = Utc + Dut1 and TT = Utc + DeltaTVorUtc.
 // Notes:
 //   Throws Fehler for a year outside HimmelErstesJahr .. HimmelLetztesJahr,
-//   seconds outside 0 <= s < 61, |Dut1| > GroessteDut1 or NaN, or an ERFA
-//   error status.
+//   |Dut1| > GroessteDut1 or NaN, a second that is not SekundeInUtc, or an
+//   ERFA error status.
 Zeitskalen ZeitskalenBerechnen(const Augenblick& Utc, double Dut1);
+
+// Whether Utc's second exists: 0 <= Sekunden and, as eraDtf2d decides from
+// ERFA's leap-second table, Sekunden below the length of its minute. That is
+// 60 s, 61 s in the last minute of a UTC day that ends with a leap second,
+// and from 1960 to 1971 60 s plus or minus the step the table makes at the end
+// of the day. Before UtcErstesJahr, and past the table, where no leap second
+// is known, every minute has 60 s.
+bool SekundeInUtc(const Augenblick& Utc);
 
 // TT - UT in seconds for a decimal year from 1900 to 1960 (Julian years,
 // 2000.0 at J2000.0), from the Espenak-Meeus polynomials.

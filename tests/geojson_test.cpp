@@ -136,8 +136,15 @@ TEST(GeoJson, GenauerMomentZurMillisekunde) {
         double Sekunden;
         const char* Text;
     };
-    for (const Fall& f : {Fall{0, "2026-06-21T10:00:00.000Z"}, {59.9999, "2026-06-21T10:00:59.999Z"},
-                          {60.5, "2026-06-21T10:00:60.500Z"}, {0.001, "2026-06-21T10:00:00.001Z"}}) {
+    for (const Fall& f : {Fall{0, "2026-06-21T10:00:00.000Z"},
+                          {59.9999, "2026-06-21T10:00:59.999Z"},
+                          {60.5, "2026-06-21T10:00:60.500Z"},
+                          {0.001, "2026-06-21T10:00:00.001Z"},
+                          // the double nearest 1.001 lies below it: times 1000,
+                          // 1000.9999999999999
+                          {1.001, "2026-06-21T10:00:01.001Z"},
+                          {std::nextafter(60.0, 0.0), "2026-06-21T10:00:59.999Z"},
+                          {std::nextafter(61.0, 0.0), "2026-06-21T10:00:60.999Z"}}) {
         GenauesGebiet G = GenauesBeispiel();
         G.Moment.Sekunden = f.Sekunden;
         EXPECT_EQ(Json::parse(GeoJsonText(G, false)).at("umbrix").at("moment"), f.Text);

@@ -209,7 +209,7 @@ TEST(Himmel, Bereich) {
     };
     for (const Fall f : {Fall{"1899-12-31T23:59Z", false},
                          {"1900-01-01T00:00Z", true},
-                         {"2100-12-31T23:59:60.5Z", true},
+                         {"2100-12-31T23:59:59.999999999999Z", true},
                          {"2101-01-01T00:00Z", false},
                          {"0001-01-01T00:00Z", false},
                          {"9999-12-31T22:00Z", false}}) {
@@ -245,6 +245,7 @@ TEST(Himmel, Fehler) {
         {Gut, Unendlich, "UT1 - UTC"},
         {{Gut.Minute, -0.5}, 0.0, "seconds"},
         {{Gut.Minute, 61.0}, 0.0, "seconds"},
+        {{Gut.Minute, 60.0}, 0.0, "seconds"}, // no leap second ends this minute
         {{Gut.Minute, NaN}, 0.0, "seconds"},
     };
     for (const Fall& f : Faelle) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -104,6 +106,13 @@ TEST(Optionen, GueltigeAufrufe) {
          Dazu(GeoJson("a.geojson"),
               [](Renderauftrag& A) {
                   A.Moment.Zeit = Zeitangabe{false, Um(Sonnenwende, 10h, 0min, 30.25)};
+              })},
+        {"a leap second written with an offset, its fraction cut",
+         {"--time", "2017-01-01T00:59:60.9999999999999999+01:00", "-oa.geojson"},
+         Dazu(GeoJson("a.geojson"),
+              [](Renderauftrag& A) {
+                  A.Moment.Zeit =
+                      Zeitangabe{false, Um(2016y / December / 31, 23h, 59min, 60.999999999999)};
               })},
         {"long time with an offset",
          {"--time=2026-06-21T12:05+02:00", "--output", "a.geojson"},
@@ -268,6 +277,22 @@ TEST(Optionen, Aufruffehler) {
         {"long moment malformed",
          {"--time=2026-02-30T10:00Z", "-oa.geojson"},
          "invalid moment '2026-02-30T10:00Z' for --time: no such date"},
+        {"precise model before its years",
+         {"-t", "1899-12-31T23:59:59.999Z", "--model", "precise", "-oa.geojson"},
+         "invalid moment '1899-12-31T23:59:59.999Z' for -t: --model precise takes moments in the "
+         "years 1900 to 2100 (UTC)"},
+        {"precise model named after a moment past its years",
+         {"--model", "classic", "--time=2101-01-01T00:00Z", "--model", "precise", "-oa.geojson"},
+         "invalid moment '2101-01-01T00:00Z' for --time: --model precise takes moments in the "
+         "years 1900 to 2100 (UTC)"},
+        {"second 60 without a leap second",
+         {"-t", "2026-03-20T12:00:60Z", "-oa.geojson"},
+         "invalid moment '2026-03-20T12:00:60Z' for -t: second 60 exists only in a leap second, "
+         "and the leap-second table has none at the end of this minute"},
+        {"a leap second an hour off",
+         {"--time", "2016-12-31T23:59:60+01:00", "--model", "precise", "-oa.geojson"},
+         "invalid moment '2016-12-31T23:59:60+01:00' for --time: second 60 exists only in a leap "
+         "second, and the leap-second table has none at the end of this minute"},
         {"short time with a field",
          {"-t", "now", "--day", "3", "-oa.geojson"},
          "option -t cannot be combined with --day"},
@@ -297,6 +322,54 @@ TEST(Optionen, Aufruffehler) {
             ADD_FAILURE() << "no Aufruffehler";
         } catch (const Aufruffehler& e) {
             EXPECT_EQ(e.what(), f.Meldung);
+        }
+    }
+}
+
+// --scale and --dut1 take one notation, an optional sign included, and
+// compare it exactly with their limits: what lies beyond one by a trailing
+// digit is refused even where it reads back as the limit's double.
+TEST(Optionen, DezimalwerteAnDenGrenzen) {
+    const std::string Winzig = "0." + std::string(323, '0') + "1"; // 1e-324
+    struct Fall {
+        std::string_view Option; // "--scale" or "--dut1"
+        std::string_view Text;
+        std::optional<double> Wert; // empty: refused
+    };
+    const Fall Faelle[] = {
+        {"--scale", "1", 1.0},
+        {"--scale", "+1", 1.0},
+        {"--scale", "0.99999999999999999", std::nullopt},
+        {"--scale", "4", 4.0},
+        {"--scale", "0004.000", 4.0},
+        {"--scale", "4.0000000000000001", std::nullopt},
+        {"--scale", "-0", std::nullopt},
+        {"--scale", "+-2", std::nullopt},
+        {"--dut1", "0.9", 0.9},
+        {"--dut1", "+0.9", 0.9},
+        {"--dut1", "-0.9", -0.9},
+        {"--dut1", "0.90000000000000001", std::nullopt},
+        {"--dut1", "-0.90000000000000001", std::nullopt},
+        {"--dut1", "1", std::nullopt},
+        {"--dut1", Winzig, 0.0},
+        {"--dut1", "-0", 0.0},
+        {"--dut1", "+0", 0.0},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(std::string(f.Option) + " " + std::string(f.Text).substr(0, 40));
+        const bool Skala = f.Option == "--scale";
+        const Argumentliste Argumente =
+            Skala ? Argumentliste{"-s5x5", "-oa.png", "--scale", f.Text}
+                  : Argumentliste{"-oa.geojson", "--model", "precise", "--dut1", f.Text};
+        std::optional<double> Wert;
+        try {
+            const Renderauftrag A = OptionenLesen(Argumente);
+            Wert = Skala ? A.Bild.Skala : A.Moment.Dut1;
+        } catch (const Aufruffehler&) {
+        }
+        EXPECT_EQ(Wert, f.Wert);
+        if (Wert == 0.0) {
+            EXPECT_FALSE(std::signbit(*Wert)) << "a zero is written without a sign";
         }
     }
 }

@@ -333,7 +333,7 @@ TEST(Render, Aufruffehler) {
         {"scale NaN", Skala("nan"), "invalid value 'nan' for --scale"},
         {"scale infinite", Skala("inf"), FalscheSkala},
         {"scale with exponent", Skala("2e0"), FalscheSkala},
-        {"scale with sign", Skala("+2"), FalscheSkala},
+        {"scale above 4 by its last digit", Skala("4.0000000000000001"), FalscheSkala},
         {"scale with blank", Skala(" 2"), FalscheSkala},
         {"scale hexadecimal", Skala("0x2"), FalscheSkala},
         {"scale with comma", Skala("1,5"), FalscheSkala},
@@ -403,6 +403,11 @@ TEST(Render, Aufruffehler) {
         {"carried past 9999 in Central Europe", Zeit("9999-12-31T23:30Z"),
          "invalid moment '9999-12-31T23:30Z' for --time: the moment falls outside the years 0001 "
          "to 9999 in Central European time (UTC+1)\n"},
+        {"second 60 without a leap second", Zeit("2026-03-20T12:00:60Z"),
+         "invalid moment '2026-03-20T12:00:60Z' for --time: second 60 exists only in a leap "
+         "second"},
+        {"second 60 in the hour before a leap second", Zeit("2016-12-31T23:59:60+01:00"),
+         "invalid moment '2016-12-31T23:59:60+01:00' for --time: second 60 exists only"},
         {"moment with control bytes", Zeit("2026\x1b[2J-06-21T10:00Z"),
          "invalid moment '2026\\x1B[2J-06-21T10:00Z' for --time"},
     };
@@ -1234,6 +1239,8 @@ TEST(Render, ZeitWieDieFelder) {
          Felder("2", "3", "2", "0", "2026")},
         {"into a leap day", "2024-02-28T23:30Z", Felder("29", "2", "0", "30", "2024")},
         {"summer time left out", "2026-03-29T01:30Z", Felder("29", "3", "2", "30", "2026")},
+        {"a leap second, its minute", "2016-12-31T23:59:60.5Z",
+         Felder("1", "1", "0", "59", "2017")},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
@@ -1406,10 +1413,53 @@ TEST(Render, GenauNurIn1900Bis2100) {
                                                          Ordner.filePath("a.geojson")});
         EXPECT_EQ(L.Status, f.Status) << L.Fehlerausgabe;
         if (f.Status == 2) {
-            EXPECT_EQ(L.Fehlerausgabe, "umbrix-render: --model precise takes moments in the years "
-                                       "1900 to 2100 (UTC)\nTry 'umbrix-render --help'.\n");
+            // A moment of --time is named with the option.
+            const std::string Moment =
+                f.Argumente[0] == "-t"
+                    ? "invalid moment '" + f.Argumente[1].toStdString() + "' for -t: "
+                    : "";
+            EXPECT_EQ(L.Fehlerausgabe, "umbrix-render: " + Moment +
+                                           "--model precise takes moments in the years 1900 to "
+                                           "2100 (UTC)\nTry 'umbrix-render --help'.\n");
             EXPECT_TRUE(Bestand(Ordner.path()).empty());
         }
+    }
+}
+
+// The precise model's moment goes into the GeoJSON cut to the millisecond,
+// never rounded into the next second; a leap second of the table, however it
+// is written, is computed at its instant.
+TEST(Render, GenauerMomentBleibtInSeinerSekunde) {
+    struct Fall {
+        const char* Moment;
+        const char* Geschrieben;
+    };
+    const Fall Faelle[] = {
+        {"2016-12-31T23:59:60.9999999999999999Z", "2016-12-31T23:59:60.999Z"},
+        {"2017-01-01T00:59:60.5+01:00", "2016-12-31T23:59:60.500Z"},
+        {"2026-12-31T23:59:59.99999999999999999Z", "2026-12-31T23:59:59.999Z"},
+        {"2026-06-21T10:00:59.9999Z", "2026-06-21T10:00:59.999Z"},
+        {"2026-06-21T10:00:01.001Z", "2026-06-21T10:00:01.001Z"},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Moment);
+        QTemporaryDir Ordner;
+        const QString Datei = Ordner.filePath("a.geojson");
+        const Lauf L = Starten({"-t", f.Moment, "--model", "precise", "-o", Datei});
+        ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+        const Json J = Json::parse(Dateiinhalt(Datei));
+        EXPECT_EQ(J.at("umbrix").at("moment"), f.Geschrieben);
+        const Erdort Sonne = GenauerSonnenort(AugenblickLesen(f.Moment), 0.0);
+        const Json* Punkt = nullptr;
+        for (const Json& M : J.at("features")) {
+            if (M.at("properties").at("kind") == "subsolarPoint") {
+                Punkt = &M.at("geometry").at("coordinates");
+            }
+        }
+        ASSERT_NE(Punkt, nullptr);
+        // Six decimals of a degree; the point moves 0.004 degrees a second.
+        EXPECT_NEAR((*Punkt)[0].get<double>(), Sonne.Laenge, 1e-6);
+        EXPECT_NEAR((*Punkt)[1].get<double>(), Sonne.Breite, 1e-6);
     }
 }
 

@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace umbrix {
@@ -134,6 +137,105 @@ TEST(Dezimalzahl, UngueltigeSchreibweisen) {
           "infinity", "0x10", "1.5e3.2", "+-1",  "--1", "1e5e5", "1e 5", "1_000", "\t1"}) {
         EXPECT_EQ(DezimalzahlLesen(Text), std::nullopt) << '"' << Text << '"';
     }
+}
+
+// The limits of the options' values, as umbrix-render has them.
+constexpr double SkalaMin = 1;
+constexpr double SkalaMax = 4;
+constexpr double Dut1Max = 0.9;
+
+// Texts at and around each limit: they are compared on their digits, so a
+// text a hair beyond a limit is refused although it rounds onto the limit's
+// double, and one a hair inside is taken although it rounds onto it too.
+TEST(DezimalzahlImBereich, GrenzenGeltenFuerDieZiffern) {
+    const std::string Winzig = "0." + std::string(323, '0') + "1"; // 1e-324
+    const std::string NegativWinzig = "-" + Winzig;
+    const std::string Neunen = "0." + std::string(400, '9');
+    struct Fall {
+        const char* Name;
+        std::string_view Text;
+        double Mindestens, Hoechstens;
+        std::optional<double> Wert;
+    };
+    const Fall Faelle[] = {
+        {"lower limit exactly", "1", SkalaMin, SkalaMax, 1.0},
+        {"lower limit with zeros", "001.000", SkalaMin, SkalaMax, 1.0},
+        {"lower limit with a plus", "+1", SkalaMin, SkalaMax, 1.0},
+        {"just below the lower limit, rounding onto it", "0.99999999999999999", SkalaMin, SkalaMax,
+         std::nullopt},
+        {"far below the lower limit by many nines", Neunen, SkalaMin, SkalaMax, std::nullopt},
+        {"just above the lower limit, rounding onto it", "1.00000000000000001", SkalaMin, SkalaMax,
+         1.0},
+        {"upper limit exactly", "4", SkalaMin, SkalaMax, 4.0},
+        {"upper limit with leading zeros", "0004", SkalaMin, SkalaMax, 4.0},
+        {"upper limit with trailing zeros", "4.0000000000000000000", SkalaMin, SkalaMax, 4.0},
+        {"just above the upper limit, rounding onto it", "4.0000000000000001", SkalaMin, SkalaMax,
+         std::nullopt},
+        {"just below the upper limit, rounding onto it", "3.99999999999999999", SkalaMin, SkalaMax,
+         4.0},
+        {"a whole number past the upper limit", "5", SkalaMin, SkalaMax, std::nullopt},
+        {"more integer digits than the limit", "10", SkalaMin, SkalaMax, std::nullopt},
+        {"a negative number below a positive range", "-2", SkalaMin, SkalaMax, std::nullopt},
+        {"negative zero below a positive range", "-0", SkalaMin, SkalaMax, std::nullopt},
+        {"beyond any double", std::string_view(Neunen).substr(2), SkalaMin, SkalaMax, std::nullopt},
+        {"0.9 exactly", "0.9", -Dut1Max, Dut1Max, 0.9},
+        {"0.9 with a plus", "+0.9", -Dut1Max, Dut1Max, 0.9},
+        {"-0.9 exactly", "-0.9", -Dut1Max, Dut1Max, -0.9},
+        {"0.9 and a trailing one", "0.90000000000000001", -Dut1Max, Dut1Max, std::nullopt},
+        {"-0.9 and a trailing one", "-0.90000000000000001", -Dut1Max, Dut1Max, std::nullopt},
+        {"just inside 0.9", "0.89999999999999999", -Dut1Max, Dut1Max, 0.9},
+        {"leading zeros before 0.9", "-000.900", -Dut1Max, Dut1Max, -0.9},
+        {"1e-324 in range, read as zero", Winzig, -Dut1Max, Dut1Max, 0.0},
+        {"-1e-324 in range, read as zero", NegativWinzig, -Dut1Max, Dut1Max, 0.0},
+        {"zero", "0", -Dut1Max, Dut1Max, 0.0},
+        {"negative zero", "-0", -Dut1Max, Dut1Max, 0.0},
+        {"positive zero", "+0.000", -Dut1Max, Dut1Max, 0.0},
+        {"a fraction in range", "-00.1250", -Dut1Max, Dut1Max, -0.125},
+        {"one", "1", -Dut1Max, Dut1Max, std::nullopt},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        const std::optional<double> Wert = DezimalzahlImBereich(f.Text, f.Mindestens, f.Hoechstens);
+        EXPECT_EQ(Wert, f.Wert);
+        if (Wert && *Wert == 0) {
+            EXPECT_FALSE(std::signbit(*Wert)) << "a zero has no sign";
+        }
+    }
+}
+
+// Only digits with an optional sign and an optional point followed by digits.
+TEST(DezimalzahlImBereich, NurSchlichteDezimalzahlen) {
+    for (std::string_view Text :
+         {"",    "+",   "-",   ".",   "-.5", ".5", "2.",  "+-2",   "--2", "++2", "2e0",
+          "2E0", "0x2", "inf", "nan", " 2",  "2 ", "2,5", "1.0.0", "\t2", "$2",  "2.5x"}) {
+        EXPECT_EQ(DezimalzahlImBereich(Text, SkalaMin, SkalaMax), std::nullopt)
+            << '"' << Text << '"';
+    }
+    EXPECT_EQ(DezimalzahlImBereich(std::string_view("2\0", 2), SkalaMin, SkalaMax), std::nullopt);
+}
+
+// Limits of any size and sign are compared as their shortest fixed-point
+// texts: below 2^53 the decimal a program writes for them, above it the
+// double's whole value.
+TEST(DezimalzahlImBereich, GrenzenAllerGroessen) {
+    std::array<char, 400> Puffer{};
+    const auto Ende = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), DBL_MAX,
+                                    std::chars_format::fixed)
+                          .ptr;
+    const std::string Groesste(Puffer.data(), Ende);
+    ASSERT_EQ(Groesste.size(), 309U);
+    EXPECT_EQ(DezimalzahlImBereich(Groesste, 0, DBL_MAX), DBL_MAX);
+    EXPECT_EQ(DezimalzahlImBereich(Groesste + ".0000001", 0, DBL_MAX), std::nullopt);
+    EXPECT_EQ(DezimalzahlImBereich("1" + std::string(309, '0'), 0, DBL_MAX), std::nullopt);
+    // 5e-324, the shortest text of DBL_TRUE_MIN
+    const std::string Kleinste = "0." + std::string(323, '0') + "5";
+    EXPECT_EQ(DezimalzahlImBereich(Kleinste, DBL_TRUE_MIN, 1), DBL_TRUE_MIN);
+    EXPECT_EQ(DezimalzahlImBereich(Kleinste + "1", DBL_TRUE_MIN, 1), DBL_TRUE_MIN);
+    EXPECT_EQ(DezimalzahlImBereich("0." + std::string(323, '0') + "49", DBL_TRUE_MIN, 1),
+              std::nullopt);
+    EXPECT_EQ(DezimalzahlImBereich("-12.5", -12.5, -2), -12.5);
+    EXPECT_EQ(DezimalzahlImBereich("-12.50001", -12.5, -2), std::nullopt);
+    EXPECT_EQ(DezimalzahlImBereich("-1.9", -12.5, -2), std::nullopt);
 }
 
 } // namespace

@@ -8,10 +8,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace umbrix {
 namespace {
@@ -67,10 +71,122 @@ TEST(Zeitpunkt, SekundenBleiben) {
         {"2026-06-21T10:00:07.125Z", {Juni, 7.125}},
         {"2026-06-21T10:00:59.999999999999Z", {Juni, 59.999999999999}},
         {"2016-12-31T23:59:60.25Z", {Utc(2016, 12, 31, 23, 59), 60.25}},
+        {"2017-01-01T00:59:60.25+01:00", {Utc(2016, 12, 31, 23, 59), 60.25}},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Text);
         EXPECT_EQ(AugenblickLesen(f.Text), f.Erwartet);
+    }
+}
+
+// A fraction is cut after its twelfth decimal, never rounded up: however many
+// nines follow, the moment stays in its second, also in a leap second.
+TEST(Zeitpunkt, BruchWirdAbgeschnitten) {
+    struct Fall {
+        const char* Text;
+        Augenblick Erwartet;
+    };
+    const Zeitpunkt Silvester = Utc(2026, 12, 31, 23, 59);
+    const Zeitpunkt Schalttag = Utc(2016, 12, 31, 23, 59);
+    const Fall Faelle[] = {
+        {"2026-12-31T23:59:59.99999999999999999Z", {Silvester, 59.999999999999}},
+        {"2026-12-31T23:59:59.9999999999999Z", {Silvester, 59.999999999999}},
+        {"2026-12-31T23:59:59.999999999999Z", {Silvester, 59.999999999999}},
+        {"2026-12-31T23:59:59.1234567890129Z", {Silvester, 59.123456789012}},
+        {"2026-12-31T23:59:00.00000000000099Z", {Silvester, 0.0}},
+        {"2016-12-31T23:59:60.9999999999999999Z", {Schalttag, 60.999999999999}},
+        {"2017-01-01T00:59:60.9999999999999999+01:00", {Schalttag, 60.999999999999}},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Text);
+        const Augenblick A = AugenblickLesen(f.Text);
+        EXPECT_EQ(A, f.Erwartet);
+        EXPECT_LT(A.Sekunden, std::floor(f.Erwartet.Sekunden) + 1);
+    }
+}
+
+// Second 60 is read only where ERFA's leap-second table ends a UTC day with
+// one, whatever the offset the moment is written with; from 1960 to 1971
+// the table's steps lengthen or shorten the day's last minute by fractions
+// of a second. Before 1960 and past the table no leap second is known.
+TEST(Zeitpunkt, SchaltsekundeNurLautTabelle) {
+    struct Fall {
+        const char* Text;
+        bool Gibt;
+    };
+    const Fall Faelle[] = {
+        {"2016-12-31T23:59:60Z", true},
+        {"2016-12-31T23:59:60.5Z", true},
+        {"2017-01-01T00:59:60+01:00", true},
+        {"2016-12-31T18:59:60-05:00", true},
+        {"2017-01-01T05:29:60+05:30", true},
+        {"2015-06-30T23:59:60Z", true},
+        {"1972-06-30T23:59:60Z", true},
+        {"2016-12-31T23:59:60+01:00", false}, // 22:59:60 UTC
+        {"2017-01-01T00:59:60Z", false},
+        {"2016-12-31T23:58:60Z", false},
+        {"2016-06-30T23:59:60Z", false},
+        {"2026-03-20T12:00:60Z", false},
+        {"2026-12-31T23:59:60Z", false}, // past the table
+        {"2100-12-31T23:59:60Z", false}, // far past the table
+        {"9999-12-31T22:59:60Z", false},
+        {"1959-12-31T23:59:60Z", false}, // UT, before UTC
+        {"0001-01-01T00:00:60+01:00", false},
+        // 0.1 s more at the end of 31 October 1963, 0.05 s less at the end
+        // of 31 July 1961.
+        {"1963-10-31T23:59:60.05Z", true},
+        {"1963-10-31T23:59:60.1Z", false},
+        {"1961-07-31T23:59:59.94Z", true},
+        {"1961-07-31T23:59:59.97Z", false},
+    };
+    const char* Keine = "second 60 exists only in a leap second, and the leap-second table has "
+                        "none at the end of this minute";
+    const char* Uebersprungen = "UTC skipped this second at the end of its day";
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Text);
+        if (f.Gibt) {
+            EXPECT_NO_THROW(AugenblickLesen(f.Text));
+            continue;
+        }
+        try {
+            AugenblickLesen(f.Text);
+            ADD_FAILURE() << "accepted";
+        } catch (const Fehler& e) {
+            EXPECT_STREQ(e.what(),
+                         std::string_view(f.Text).substr(17, 2) == "60" ? Keine : Uebersprungen);
+        }
+    }
+}
+
+// Seconds as whole picoseconds: those the reader kept, exactly, and never
+// the next whole second, whatever double is given.
+TEST(Zeitpunkt, SekundenteileBleibenInIhrerSekunde) {
+    struct Fall {
+        double Sekunden;
+        int64_t Teile;
+    };
+    const Fall Faelle[] = {
+        {0.0, 0},
+        {1.001, 1'001'000'000'000},
+        {12.345, 12'345'000'000'000},
+        {59.999999999999, 59'999'999'999'999},
+        {60.999999999999, 60'999'999'999'999},
+        {std::nextafter(60.0, 0.0), 59'999'999'999'999},
+        {std::nextafter(61.0, 0.0), 60'999'999'999'999},
+        {std::nextafter(1.0, 0.0), 999'999'999'999},
+    };
+    for (const Fall& f : Faelle) {
+        EXPECT_EQ(Sekundenteile(f.Sekunden), f.Teile) << f.Sekunden;
+    }
+    // Every millisecond of a minute, read as the reader reads it.
+    for (int32_t Tausendstel = 0; Tausendstel < 61000; ++Tausendstel) {
+        std::array<char, 8> Sekunden{};
+        std::snprintf(Sekunden.data(), Sekunden.size(), "%02d.%03d", Tausendstel / 1000,
+                      Tausendstel % 1000);
+        const std::string Text = "2016-12-31T23:59:" + std::string(Sekunden.data()) + "Z";
+        ASSERT_EQ(Sekundenteile(AugenblickLesen(Text).Sekunden),
+                  int64_t{Tausendstel} * (TeileProSekunde / 1000))
+            << Text;
     }
 }
 

@@ -165,8 +165,7 @@ void Ziffern(std::string& Text, int64_t Wert, int32_t Stellen) {
 std::string AugenblickText(const Augenblick& U) {
     std::string Text = ZeitpunktText(U.Minute);
     Text.resize(Text.size() - std::string_view("00Z").size());
-    const auto Tausendstel =
-        static_cast<int64_t>(std::floor(U.Sekunden * static_cast<double>(Millisekunden)));
+    const int64_t Tausendstel = Sekundenteile(U.Sekunden) / (TeileProSekunde / Millisekunden);
     Ziffern(Text, Tausendstel / Millisekunden, SekundenStellen);
     Text += '.';
     Ziffern(Text, Tausendstel % Millisekunden, BruchStellen);

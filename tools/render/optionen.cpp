@@ -3,6 +3,7 @@
 
 #include "tools/render/optionen.h"
 
+#include "notation/zahltext.h"
 #include "notation/zitat.h"
 #include "sky/fehler.h"
 #include "sky/himmel.h"
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <cmath>
 #include <limits>
 
 namespace umbrix {
@@ -42,7 +42,8 @@ as GeoJSON for a web map.
                        or an ISO 8601 date and time with Z or an offset from
                        UTC, YYYY-MM-DDThh:mm[:ss[.fff]](Z|+hh:mm|-hh:mm),
                        years 0001 to 9999, e.g. 2026-06-21T10:00Z or
-                       2026-06-21T12:00+02:00; the classic model ignores the
+                       2026-06-21T12:00+02:00; second 60 only in a leap
+                       second (23:59:60 UTC); the classic model ignores the
                        seconds
       --day TEXT       day of the month     \  field texts as typed into the
       --month TEXT     month                 | window (e.g. 7, +7, $1F); text
@@ -74,6 +75,10 @@ as GeoJSON for a web map.
 A short option takes its value as the next argument or attached (-oFILE);
 short switches may be grouped. A long option takes it as the next argument
 or after = (--size=WxH).
+
+A decimal number (--scale, --dut1) is digits, optionally a point and more
+digits, with an optional + or - before them, and must lie within its limits
+exactly as written: 4.0000000000000001 lies above 4.
 
 GeoJSON output holds the night region as a Polygon, the day-night boundary
 as a LineString and the subsolar point as a Point, in degrees of longitude
@@ -112,46 +117,22 @@ uint16_t JahrLesen(std::string_view Text) {
     return static_cast<uint16_t>(Wert);
 }
 
-bool Ziffern(std::string_view Text) {
-    return !Text.empty() &&
-           std::all_of(Text.begin(), Text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// Digits, optionally a point and more digits: no sign, exponent, blank or
-// hexadecimal form, so no NaN or infinity either. Empty for any other text.
-std::optional<double> DezimalzahlLesen(std::string_view Text) {
-    const std::size_t Punkt = Text.find('.');
-    const bool Dezimal =
-        Ziffern(Text.substr(0, Punkt)) && (Punkt == Text.npos || Ziffern(Text.substr(Punkt + 1)));
-    double Wert = 0;
-    const auto [Ende, Fehler] =
-        std::from_chars(Text.data(), Text.data() + Text.size(), Wert, std::chars_format::fixed);
-    if (!Dezimal || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
-        !std::isfinite(Wert)) {
-        return std::nullopt;
-    }
-    return Wert;
-}
-
 double SkalaLesen(std::string_view Text) {
-    const std::optional<double> Wert = DezimalzahlLesen(Text);
-    if (!Wert || *Wert < SkalaMindestens || *Wert > SkalaHoechstens) {
+    const std::optional<double> Wert = DezimalzahlImBereich(Text, SkalaMindestens, SkalaHoechstens);
+    if (!Wert) {
         throw Aufruffehler("invalid value " + Zitat(Text) +
                            " for --scale (expected a decimal number from 1 to 4)");
     }
     return *Wert;
 }
 
-// A decimal number as --scale takes it, with an optional sign.
 double Dut1Lesen(std::string_view Text) {
-    const bool Negativ = Text.starts_with('-');
-    const std::string_view Betrag = Negativ || Text.starts_with('+') ? Text.substr(1) : Text;
-    const std::optional<double> Wert = DezimalzahlLesen(Betrag);
-    if (!Wert || *Wert > GroessteDut1) {
+    const std::optional<double> Wert = DezimalzahlImBereich(Text, -GroessteDut1, GroessteDut1);
+    if (!Wert) {
         throw Aufruffehler("invalid value " + Zitat(Text) +
                            " for --dut1 (expected seconds from -0.9 to 0.9)");
     }
-    return Negativ ? -*Wert : *Wert;
+    return *Wert;
 }
 
 struct Modellwahl {
@@ -224,6 +205,7 @@ struct Lesestand {
     Renderauftrag Auftrag;
     std::string Name; // the option being read, as typed: "--time" or "-t"
     std::optional<std::string> Zeitoption;
+    std::string Zeittext; // its value
     const Formatwahl* Format = nullptr;
     // For each Optionsart, the first option given of that kind, as typed.
     std::array<std::optional<std::string>, Artenzahl> Erste;
@@ -257,6 +239,7 @@ constexpr std::array Tabelle{
            [](Lesestand& S, std::string_view Wert) {
                S.Auftrag.Moment.Zeit = ZeitLesen(Wert, S.Name);
                S.Zeitoption = S.Name;
+               S.Zeittext = Wert;
            }},
     Option{"--day", '\0', "TEXT", Optionsart::Feld,
            [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Tag = std::string(Wert); }},
@@ -369,6 +352,11 @@ void KurzeLesen(Lesestand& S, std::span<const std::string_view> Argumente, std::
 
 } // namespace
 
+std::string Himmelsbereichsfehler() {
+    return "--model precise takes moments in the years " + std::to_string(HimmelErstesJahr) +
+           " to " + std::to_string(HimmelLetztesJahr) + " (UTC)";
+}
+
 std::span<const Option> Optionstabelle() {
     return Tabelle;
 }
@@ -398,6 +386,12 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     }
     if (A.Moment.Modell != Sonnenmodell::Genau && Erste(Optionsart::NurGenau)) {
         throw Aufruffehler("option " + *Erste(Optionsart::NurGenau) + " needs --model precise");
+    }
+    const std::optional<Zeitangabe>& Zeit = A.Moment.Zeit;
+    if (A.Moment.Modell == Sonnenmodell::Genau && Zeit && !Zeit->Jetzt &&
+        !ImHimmelsbereich(Zeit->Utc)) {
+        throw Aufruffehler("invalid moment " + Zitat(S.Zeittext) + " for " + *S.Zeitoption + ": " +
+                           Himmelsbereichsfehler());
     }
     if (A.Ausgabe.empty()) {
         throw Aufruffehler("--output is required");

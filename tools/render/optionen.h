@@ -104,8 +104,12 @@ std::span<const Option> Optionstabelle();
 // Zitieren; --help and --version need no other option. --time excludes the
 // fields, the year and --no-dst; GeoJSON excludes the options that shape only
 // an image (--size, --scale, --no-grid, --coast); --twilight, --moon and
-// --dut1 need --model precise.
+// --dut1 need --model precise, which takes a --time only in its years.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
+
+// Why --model precise refuses a moment outside HimmelErstesJahr ..
+// HimmelLetztesJahr.
+std::string Himmelsbereichsfehler();
 
 extern const char* const Hilfetext;
 

@@ -111,9 +111,7 @@ umbrix::Augenblick GenauerAugenblick(const umbrix::Renderauftrag& A) {
         }
     }
     if (!Utc || !ImHimmelsbereich(*Utc)) {
-        throw Aufruffehler("--model precise takes moments in the years " +
-                           std::to_string(HimmelErstesJahr) + " to " +
-                           std::to_string(HimmelLetztesJahr) + " (UTC)");
+        throw Aufruffehler(Himmelsbereichsfehler());
     }
     return *Utc;
 }
