@@ -358,4 +358,10 @@ std::optional<double> DezimalzahlImBereich(std::string_view Text, double Mindest
     return Wert;
 }
 
+std::string DezimalText(double Wert) {
+    std::array<char, GrenzenLaenge> Puffer{};
+    const auto Ende = std::to_chars(Puffer.data(), Puffer.data() + Puffer.size(), Wert).ptr;
+    return {Puffer.data(), Ende};
+}
+
 } // namespace umbrix

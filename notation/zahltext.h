@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The number notations of the coastline file, the edit fields and the
@@ -37,5 +38,9 @@ std::optional<double> DezimalzahlLesen(std::string_view Text);
 // the text is not such a decimal or lies outside. The limits must be finite.
 std::optional<double> DezimalzahlImBereich(std::string_view Text, double Mindestens,
                                            double Hoechstens);
+
+// The shortest text that reads back as Wert ("0.9", "4", "1e+300"),
+// independent of the locale. Wert must be finite.
+std::string DezimalText(double Wert);
 
 } // namespace umbrix

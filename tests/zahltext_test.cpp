@@ -238,5 +238,18 @@ TEST(DezimalzahlImBereich, GrenzenAllerGroessen) {
     EXPECT_EQ(DezimalzahlImBereich("-1.9", -12.5, -2), std::nullopt);
 }
 
+// The shortest text that reads back as the same double, whatever the locale.
+TEST(DezimalText, KuerzesterText) {
+    const std::pair<double, const char*> Faelle[] = {{0.9, "0.9"},
+                                                     {-0.9, "-0.9"},
+                                                     {4, "4"},
+                                                     {1e300, "1e+300"},
+                                                     {0.1 + 0.2, "0.30000000000000004"}};
+    for (const auto& [Wert, Text] : Faelle) {
+        EXPECT_EQ(DezimalText(Wert), Text);
+        EXPECT_EQ(std::stod(DezimalText(Wert)), Wert);
+    }
+}
+
 } // namespace
 } // namespace umbrix

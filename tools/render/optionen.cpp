@@ -3,6 +3,7 @@
 
 #include "tools/render/optionen.h"
 
+#include "map/karte.h"
 #include "notation/zahltext.h"
 #include "notation/zitat.h"
 #include "sky/fehler.h"
@@ -93,9 +94,6 @@ the command line cannot be used.
 
 namespace {
 
-constexpr double SkalaMindestens = 1;
-constexpr double SkalaHoechstens = 4;
-
 int32_t Seite(std::string_view Text, std::string_view Groesse) {
     int32_t Wert = 0;
     const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);
@@ -118,10 +116,11 @@ uint16_t JahrLesen(std::string_view Text) {
 }
 
 double SkalaLesen(std::string_view Text) {
-    const std::optional<double> Wert = DezimalzahlImBereich(Text, SkalaMindestens, SkalaHoechstens);
+    const std::optional<double> Wert = DezimalzahlImBereich(Text, KleinsteSkala, GroessteSkala);
     if (!Wert) {
         throw Aufruffehler("invalid value " + Zitat(Text) +
-                           " for --scale (expected a decimal number from 1 to 4)");
+                           " for --scale (expected a decimal number from " +
+                           DezimalText(KleinsteSkala) + " to " + DezimalText(GroessteSkala) + ")");
     }
     return *Wert;
 }
@@ -129,8 +128,8 @@ double SkalaLesen(std::string_view Text) {
 double Dut1Lesen(std::string_view Text) {
     const std::optional<double> Wert = DezimalzahlImBereich(Text, -GroessteDut1, GroessteDut1);
     if (!Wert) {
-        throw Aufruffehler("invalid value " + Zitat(Text) +
-                           " for --dut1 (expected seconds from -0.9 to 0.9)");
+        throw Aufruffehler("invalid value " + Zitat(Text) + " for --dut1 (expected seconds from " +
+                           DezimalText(-GroessteDut1) + " to " + DezimalText(GroessteDut1) + ")");
     }
     return *Wert;
 }
