@@ -17,8 +17,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -333,6 +338,94 @@ TEST(GeoJson, GenauePolmomenteGueltig) {
     }
     // Each altitude is passed twice a year, north and south.
     EXPECT_EQ(Gefunden, static_cast<int32_t>(4 * Hoehen.size()));
+}
+
+// ---- The members of the properties, as the README lists them -------------
+
+// The README's table of the members every feature and the collection's
+// member "umbrix" hold: each member with whether the classic and the precise
+// model have it.
+std::map<std::string, std::pair<bool, bool>> Beschriebene() {
+    std::ifstream Datei(UMBRIX_README);
+    EXPECT_TRUE(Datei) << UMBRIX_README;
+    std::map<std::string, std::pair<bool, bool>> Mitglieder;
+    const std::regex Zeile(R"(^\| `(\w+)` \| *((?:✓)?) *\| *((?:✓)?) *\|)");
+    std::string Text;
+    bool ImAbschnitt = false;
+    while (std::getline(Datei, Text)) {
+        if (Text.starts_with("### ")) {
+            ImAbschnitt = Text == "### GeoJSON";
+        }
+        std::smatch Treffer;
+        if (ImAbschnitt && std::regex_search(Text, Treffer, Zeile)) {
+            Mitglieder[Treffer[1]] = {Treffer[2].length() > 0, Treffer[3].length() > 0};
+        }
+    }
+    return Mitglieder;
+}
+
+// Every feature of both models, and the collection, holds exactly the members
+// the README marks for its model, and the members of its own kind.
+TEST(GeoJson, MitgliederWieImReadme) {
+    const std::map<std::string, std::pair<bool, bool>> Mitglieder = Beschriebene();
+    ASSERT_TRUE(Mitglieder.contains("moment") && Mitglieder.contains("declination"))
+        << "the README lists no members";
+    // Each kind's own members; the classic terminator has no altitude.
+    const std::map<std::string, std::set<std::string>> Eigene{
+        {"night", {"sunAltitude"}},
+        {"twilight", {"sunAltitude", "twilight"}},
+        {"terminator", {"sunAltitude"}},
+        {"subsolarPoint", {}},
+        {"sublunarPoint", {"illuminatedFraction", "waxing"}},
+    };
+    using namespace std::chrono;
+    const Zeitpunkt Minute = sys_days{year{2026} / 6 / 21} + hours{10};
+    const Feldmoment F = Felder(Minute);
+    const Sonnengeometrie S = KlassischeGeometrie(F);
+    const Augenblick Utc{Minute, 7.125};
+    const std::pair<const char*, std::string> Texte[] = {
+        {"classic", GeoJsonText(NachtgebietBerechnen(S, F.Jahr), true)},
+        {"precise", GeoJsonText(GenauesGebietBerechnen(Utc, 0, GenauerSonnenort(Utc, 0), true,
+                                                       GenauerMondstand(Utc, 0)),
+                                true)},
+    };
+    for (const auto& [Modell, Text] : Texte) {
+        SCOPED_TRACE(Modell);
+        const bool Klassisch = std::string_view(Modell) == "classic";
+        std::set<std::string> Gemeinsam;
+        for (const auto& [Name, Hat] : Mitglieder) {
+            if (Klassisch ? Hat.first : Hat.second) {
+                Gemeinsam.insert(Name);
+            }
+        }
+        const auto Schluessel = [](const Json& Objekt) {
+            std::set<std::string> Namen;
+            for (const auto& [Name, Wert] : Objekt.items()) {
+                Namen.insert(Name);
+            }
+            return Namen;
+        };
+        const Json J = Json::parse(Text);
+        std::set<std::string> Sammlung = Gemeinsam;
+        Sammlung.insert({"model", "dut1"});
+        EXPECT_EQ(Schluessel(J.at("umbrix")), Sammlung);
+        EXPECT_EQ(J.at("umbrix").at("model"), Modell);
+        std::set<std::string> Arten;
+        for (const Json& M : J.at("features")) {
+            const std::string Art = M.at("properties").at("kind");
+            SCOPED_TRACE(Art);
+            Arten.insert(Art);
+            ASSERT_TRUE(Eigene.contains(Art));
+            std::set<std::string> Erwartet = Gemeinsam;
+            Erwartet.insert("kind");
+            Erwartet.insert(Eigene.at(Art).begin(), Eigene.at(Art).end());
+            if (Klassisch && Art == "terminator") {
+                Erwartet.erase("sunAltitude");
+            }
+            EXPECT_EQ(Schluessel(M.at("properties")), Erwartet);
+        }
+        EXPECT_EQ(Arten.size(), Klassisch ? 3U : 5U);
+    }
 }
 
 } // namespace
