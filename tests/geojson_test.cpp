@@ -21,7 +21,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -349,17 +348,28 @@ std::map<std::string, std::pair<bool, bool>> Beschriebene() {
     std::ifstream Datei(UMBRIX_README);
     EXPECT_TRUE(Datei) << UMBRIX_README;
     std::map<std::string, std::pair<bool, bool>> Mitglieder;
-    const std::regex Zeile(R"(^\| `(\w+)` \| *((?:✓)?) *\| *((?:✓)?) *\|)");
     std::string Text;
     bool ImAbschnitt = false;
     while (std::getline(Datei, Text)) {
         if (Text.starts_with("### ")) {
             ImAbschnitt = Text == "### GeoJSON";
         }
-        std::smatch Treffer;
-        if (ImAbschnitt && std::regex_search(Text, Treffer, Zeile)) {
-            Mitglieder[Treffer[1]] = {Treffer[2].length() > 0, Treffer[3].length() > 0};
+        // "| `member` | ✓ | | value |": the cells between the bars.
+        if (!ImAbschnitt || !Text.starts_with("| `")) {
+            continue;
         }
+        std::vector<std::string> Zellen;
+        std::istringstream Zeile(Text.substr(1));
+        for (std::string Zelle; std::getline(Zeile, Zelle, '|');) {
+            Zellen.push_back(Zelle);
+        }
+        const auto Markiert = [](const std::string& Zelle) {
+            return Zelle.find("✓") != std::string::npos;
+        };
+        const std::size_t Anfang = Zellen.at(0).find('`') + 1;
+        const std::size_t Ende = Zellen.at(0).find('`', Anfang);
+        Mitglieder[Zellen.at(0).substr(Anfang, Ende - Anfang)] = {Markiert(Zellen.at(1)),
+                                                                  Markiert(Zellen.at(2))};
     }
     return Mitglieder;
 }
