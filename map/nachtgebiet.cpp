@@ -106,9 +106,10 @@ Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr) {
 
 Kappe Schattenkappe(const Erdort& Sonnenort, double Hoehe) {
     // The pole's angle from the equator is the quarter circle the cap's
-    // radius counts from.
-    return {{std::remainder(Sonnenort.Laenge + Vollkreis / 2, Vollkreis), -Sonnenort.Breite},
-            Pol + Hoehe};
+    // radius counts from. The longitude is folded before the half turn is
+    // added, which a longitude of 2^55 degrees or more would round away.
+    const double Gegenlaenge = std::remainder(Sonnenort.Laenge, Vollkreis) + Vollkreis / 2;
+    return {{std::remainder(Gegenlaenge, Vollkreis), -Sonnenort.Breite}, Pol + Hoehe};
 }
 
 } // namespace umbrix

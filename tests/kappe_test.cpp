@@ -432,5 +432,21 @@ TEST(KappenFlaeche, UngueltigeKappen) {
     }
 }
 
+// The cap around the antisolar point for any finite subsolar longitude:
+// 2^60 degrees is 136 once folded (2^60 mod 360), whose antipode lies at
+// -44, though 2^60 + 180 rounds to 2^60 + 256 in a double.
+TEST(Schattenkappe, GegenpunktJederLaenge) {
+    struct Gegenpunkt {
+        double Sonne, Mitte; // longitudes, degrees
+    };
+    for (const Gegenpunkt f :
+         {Gegenpunkt{0x1p60, -44}, {136, -44}, {-0x1p60, 44}, {-136, 44}, {180, 0}}) {
+        const Kappe K = Schattenkappe({f.Sonne, 12.5}, Horizonthoehe);
+        EXPECT_EQ(K.Mitte.Laenge, f.Mitte) << f.Sonne;
+        EXPECT_EQ(K.Mitte.Breite, -12.5);
+        EXPECT_EQ(K.Radius, 90 + Horizonthoehe);
+    }
+}
+
 } // namespace
 } // namespace umbrix
