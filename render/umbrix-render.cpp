@@ -16,10 +16,10 @@
 #include "sky/mez.h"
 #include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
-#include "tools/render/ausgabe.h"
-#include "tools/render/bilddatei.h"
-#include "tools/render/geojson.h"
-#include "tools/render/optionen.h"
+#include "render/ausgabe.h"
+#include "render/bilddatei.h"
+#include "render/geojson.h"
+#include "render/optionen.h"
 
 #include <array>
 #include <chrono>
