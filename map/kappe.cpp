@@ -164,13 +164,14 @@ public:
         SinR = R.Sin;
         RadiusBogen = K.Radius * (Pi / Halbkreis);
         // A pole on the circle: dot(pole, centre) == cos r, with exact zeros
-        // where the centre and radius are multiples of 90 degrees. Whether a
-        // pole lies inside follows from the crossings below, as a circle round
-        // a pole crosses the antimeridian once and any other twice or not at
-        // all; that agrees with dot(pole, centre) > cos r wherever rounding can
-        // tell the pole from the circle.
-        NordpolAufKreis = c.z == CosR;
-        SuedpolAufKreis = -c.z == CosR;
+        // where the centre and radius are multiples of 90 degrees; one within
+        // Polnaehe counts too, as its circle would pass closer to the pole
+        // than rounded coordinates tell. Whether a pole lies inside follows
+        // from the crossings below, as a circle round a pole crosses the
+        // antimeridian once and any other twice or not at all; that agrees
+        // with dot(pole, centre) > cos r wherever the pole is off the circle.
+        NordpolAufKreis = c.z == CosR || PolNahe(Viertelkreis - K.Mitte.Breite, K.Radius);
+        SuedpolAufKreis = -c.z == CosR || PolNahe(Viertelkreis + K.Mitte.Breite, K.Radius);
         EbeneSchneiden();
         SchnitteSammeln();
     }
@@ -211,6 +212,13 @@ public:
     const std::vector<Wechselpunkt>& Wechsel() const { return Wechselliste; }
 
 private:
+    // Whether a pole at Abstand degrees of arc from the centre lies within
+    // Polnaehe of the circle. A centre that close to the pole is left to the
+    // exact test: its circle runs round the pole, not through it.
+    static bool PolNahe(double Abstand, double Radius) {
+        return Abstand > Polnaehe && std::fabs(Abstand - Radius) <= Polnaehe;
+    }
+
     static double Breite(const Vektor& p) { return Grad(std::atan2(p.z, std::hypot(p.x, p.y))); }
 
     // A point with x >= 0, or one taken as such: fabs turns -0.0 and a

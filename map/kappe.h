@@ -5,6 +5,7 @@
 
 #include "sky/erdort.h"
 
+#include <cstdint>
 #include <vector>
 
 // A spherical cap as polygons and lines in longitude and latitude, cut at the
@@ -27,12 +28,20 @@ inline constexpr double Erdradius = 6371.0088; // km
 // longitude and latitude may lie from the cap's circle.
 inline constexpr double GroessteKantenabweichung = 0.1;
 
+// The polygons stay valid when every coordinate is rounded to this many
+// decimals of a degree, or more (1e-6 degrees, about 0.1 m): a pole closer to
+// the circle than Polnaehe counts as on it, so that no position comes nearer
+// to a pole's line than such rounding can tell from it.
+inline constexpr int32_t Kappenstellen = 6;
+inline constexpr double Polnaehe = 1e-6; // degrees of arc, twice the rounding
+
 // The cap as polygons: each ring an exterior ring, counter-clockwise with
 // longitude as x and latitude as y; one ring makes a Polygon, more a
 // MultiPolygon. Longitudes lie within -180 .. 180, latitudes within -90 .. 90,
 // and no edge crosses the antimeridian: where the circle does, both sides get
 // the exact crossing point, at -180 and at 180. A pole inside the cap is
-// closed over along the meridian ±180 and the pole's line of latitude. Throws
+// closed over along the meridian ±180 and the pole's line of latitude; a pole
+// on the circle, or within Polnaehe of it, is a corner of the rings. Throws
 // Fehler for a radius outside 0 .. 90 or a coordinate that is not finite or
 // a latitude beyond ±90.
 std::vector<Ring> KappenFlaeche(const Kappe& K);

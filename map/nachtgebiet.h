@@ -29,11 +29,16 @@ struct Nachtgebiet {
     // The day-night boundary from -180 to 180 degrees east, west to east,
     // every 1 / GrenzpunkteProGrad degree.
     std::vector<Erdort> Grenze;
-    // The night region's outline: the boundary closed over the pole on the
-    // night side along the meridians -180 and 180 and the pole's line of
-    // latitude, counter-clockwise with longitude as x and latitude as y,
-    // the first point repeated at the end.
-    std::vector<Erdort> Umriss;
+    // The night region: the boundary closed over the pole on the night side
+    // along the meridians -180 and 180 and the pole's line of latitude, one
+    // ring counter-clockwise with longitude as x and latitude as y, the first
+    // point repeated at the end. Where the boundary reaches that pole's line
+    // (within Polnaehe) the night is pinched to nothing: it is cut there into
+    // rings of their own, each a polygon, and pieces without area are left
+    // out. That happens at declinations within rounding of zero, where the
+    // boundary runs along the poles' lines and the night fills whole
+    // meridians.
+    std::vector<Ring> Flaeche;
     // The subsolar point, its longitude folded into -180 .. 180.
     Erdort Sonnenort;
 };

@@ -4,6 +4,7 @@
 #include "render/geojson.h"
 
 #include "sky/fehler.h"
+#include "sky/sonnengeometrie.h"
 
 #include <algorithm>
 #include <array>
@@ -67,6 +68,8 @@ void Positionen(std::string& Text, std::span<const Erdort> Orte) {
     Text += ']';
 }
 
+// The polygons' coordinates: one ring a Polygon's, more (Vielfach) a
+// MultiPolygon's, each ring an exterior ring of its own polygon.
 void Ringe(std::string& Text, std::span<const Ring> Flaeche, bool Vielfach) {
     if (Vielfach) {
         Text += '[';
@@ -117,16 +120,20 @@ std::string Angaben(const Nachtgebiet& G) {
 
 std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort) {
     std::string Text;
-    Text.reserve(Grundbytes + (G.Umriss.size() + G.Grenze.size() + 1) * PaarBytes);
+    std::size_t Paare = G.Grenze.size() + 1;
+    for (const Ring& R : G.Flaeche) {
+        Paare += R.size();
+    }
+    Text.reserve(Grundbytes + Paare * PaarBytes);
     const std::string Gemeinsam = Angaben(G);
     Text += "{\"type\":\"FeatureCollection\",\n\"umbrix\":{";
     Text += Gemeinsam;
     Text += ",\"model\":\"classic\",\"dut1\":0},\n\"features\":[\n";
 
-    Merkmal(Text, "night", Gemeinsam, ",\"sunAltitude\":0", "Polygon");
-    Text += '[';
-    Positionen(Text, G.Umriss);
-    Text += "]}},\n";
+    const bool Vielfach = G.Flaeche.size() != 1;
+    Merkmal(Text, "night", Gemeinsam, ",\"sunAltitude\":0", Vielfach ? "MultiPolygon" : "Polygon");
+    Ringe(Text, G.Flaeche, Vielfach);
+    Text += "}},\n";
 
     Merkmal(Text, "terminator", Gemeinsam, {}, "LineString");
     Positionen(Text, G.Grenze);
@@ -188,7 +195,26 @@ std::string Hoehenangabe(double Hoehe) {
     return Text;
 }
 
+// The names of the twilights, in the order of Daemmerungshoehen.
+constexpr std::array<const char*, Daemmerungshoehen.size()> Daemmerungsnamen{"civil", "nautical",
+                                                                             "astronomical"};
+
 } // namespace
+
+GenauesGebiet GenauesGebietBerechnen(const Augenblick& Utc, double Dut1, const Erdort& Sonnenort,
+                                     bool MitDaemmerung, const std::optional<Mondstand>& Mond) {
+    GenauesGebiet G{Utc, Dut1, Sonnenort, {}, {}, Mond};
+    const Kappe Nacht = Schattenkappe(Sonnenort, Horizonthoehe);
+    G.Schatten.push_back({Horizonthoehe, std::nullopt, KappenFlaeche(Nacht)});
+    G.Grenze = KappenRand(Nacht);
+    if (MitDaemmerung) {
+        for (std::size_t k = 0; k < Daemmerungshoehen.size(); ++k) {
+            G.Schatten.push_back({Daemmerungshoehen[k], Daemmerungsnamen[k],
+                                  KappenFlaeche(Schattenkappe(Sonnenort, Daemmerungshoehen[k]))});
+        }
+    }
+    return G;
+}
 
 std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort) {
     std::size_t Paare = 1;

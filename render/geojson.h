@@ -18,8 +18,8 @@ namespace umbrix {
 // Decimals of every coordinate: about 0.1 m on the ground.
 inline constexpr int32_t Koordinatenstellen = 6;
 
-// A FeatureCollection of the night region (Polygon), the day-night boundary
-// (LineString) and, when MitSonnenort holds, the subsolar point (Point). The
+// A FeatureCollection of the night region (a Polygon, or a MultiPolygon for
+// more than one ring), the day-night boundary (LineString) and, when MitSonnenort holds, the subsolar point (Point). The
 // moment in ISO 8601 UTC (null when the model's moment has no four-digit
 // year), the declination in degrees and the equation of time in minutes, as
 // the model has them, and the night's side ("north" or "south") stand in the
@@ -50,14 +50,22 @@ struct GenauesGebiet {
     std::optional<Mondstand> Mond;
 };
 
+// The precise model's regions at Utc (Dut1 = UT1 - UTC, seconds) for the
+// subsolar point Sonnenort (degrees): the night, and with MitDaemmerung the
+// three twilights; its edge; and Mond as given.
+GenauesGebiet GenauesGebietBerechnen(const Augenblick& Utc, double Dut1, const Erdort& Sonnenort,
+                                     bool MitDaemmerung, const std::optional<Mondstand>& Mond);
+
 // A FeatureCollection of the regions of G (kind "night", and "twilight" with
 // a member "twilight"), each a Polygon or, when cut, a MultiPolygon with its
 // "sunAltitude"; the night's edge (kind "terminator", a LineString or a
 // MultiLineString); the subsolar point when MitSonnenort holds; and the
 // sublunar point (kind "sublunarPoint", with "illuminatedFraction" and
-// "waxing") when G has the Moon. The collection's member "umbrix" holds the
-// moment in UTC to the millisecond, the declination, the model, "precise",
-// and "dut1". Numbers are written as for the classic model.
+// "waxing") when G has the Moon. Every feature's properties and the
+// collection's member "umbrix" hold the moment in UTC to the millisecond and
+// the declination, but neither an equation of time, which the model does not
+// have, nor a night side; "umbrix" also names the model, "precise", and
+// "dut1". Numbers are written as for the classic model.
 std::string GeoJsonText(const GenauesGebiet& G, bool MitSonnenort);
 
 } // namespace umbrix

@@ -116,27 +116,15 @@ umbrix::Augenblick GenauerAugenblick(const umbrix::Renderauftrag& A) {
     return *Utc;
 }
 
-// The names of the twilights, in the order of Daemmerungshoehen.
-constexpr std::array<const char*, umbrix::Daemmerungshoehen.size()> Daemmerungsnamen{
-    "civil", "nautical", "astronomical"};
-
 // The precise model's regions as GeoJSON: the night, the twilights when
 // asked, and the Moon when asked.
 std::string GenauesGeoJson(const umbrix::Renderauftrag& A, const umbrix::Augenblick& Utc,
                            const umbrix::Sonnengeometrie& S,
                            const std::optional<umbrix::Mondstand>& Mond) {
     using namespace umbrix;
-    GenauesGebiet G{Utc, A.Moment.Dut1, S.Sonnenort, {}, {}, Mond};
-    const Kappe Nacht = Schattenkappe(S.Sonnenort, Horizonthoehe);
-    G.Schatten.push_back({Horizonthoehe, std::nullopt, KappenFlaeche(Nacht)});
-    G.Grenze = KappenRand(Nacht);
-    if (A.Bild.Daemmerung) {
-        for (std::size_t k = 0; k < Daemmerungshoehen.size(); ++k) {
-            G.Schatten.push_back({Daemmerungshoehen[k], Daemmerungsnamen[k],
-                                  KappenFlaeche(Schattenkappe(S.Sonnenort, Daemmerungshoehen[k]))});
-        }
-    }
-    return GeoJsonText(G, A.Bild.SonnenOrt);
+    return GeoJsonText(
+        GenauesGebietBerechnen(Utc, A.Moment.Dut1, S.Sonnenort, A.Bild.Daemmerung, Mond),
+        A.Bild.SonnenOrt);
 }
 
 // Text to the output.

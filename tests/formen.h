@@ -5,10 +5,12 @@
 
 // Shapes and bitmap copies that only the tests draw: the frame composed step
 // by step, as a reference for the fast composition, and pictures for the
-// rasterisers. They follow the raster layer's rules: bounds inclusive on the
+// rasterisers; and the checks of polygons in longitude and latitude. The
+// bitmap shapes follow the raster layer's rules: bounds inclusive on the
 // left and top, exclusive on the right and bottom, brush inside, pen on the
 // outline, everything outside the bitmap clipped.
 #include "map/bitmap.h"
+#include "map/kappe.h"
 
 #include <cstdint>
 #include <span>
@@ -44,5 +46,23 @@ Bitmap Ausschnitt(const Bitmap& Ganz, int32_t Links, int32_t Oben, int32_t Breit
 // A picture as text, a line per row: '.' white, 'S' black, 'G' light grey,
 // '?' any other colour.
 std::string Bildtext(const Bitmap& B);
+
+// ---- Polygons in longitude and latitude, as GeoJSON has them --------------
+
+// What keeps Ringe, each the exterior ring of one polygon, from being a valid
+// Polygon or MultiPolygon (RFC 7946, and the simple features GEOS and GDAL
+// check), once every coordinate is rounded to Stellen decimals of a degree as
+// the GeoJSON is written (0 <= Stellen <= 12): a ring not closed or with
+// fewer than four positions, two equal positions in a row, a coordinate beyond
+// ±180 or ±90, a ring running clockwise (longitude as x, latitude as y), or
+// two edges that meet anywhere but at the vertex two neighbours share, within
+// a ring or between rings: a crossing, a vertex on another edge (a ring
+// touching itself) or an edge running back along its neighbour (a spike).
+// Returns the first fault found, described; empty when there is none.
+std::string FlaechenFehler(std::span<const Ring> Ringe, int32_t Stellen);
+
+// Whether P lies inside Ringe by the even-odd rule, on the coordinates as
+// given.
+bool InFlaeche(std::span<const Ring> Ringe, const Erdort& P);
 
 } // namespace umbrix

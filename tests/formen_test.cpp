@@ -226,5 +226,69 @@ TEST(Formen, KopierenUndUndKopierenSchneidenAnJedemRand) {
     }
 }
 
+// The polygon check against rings whose fault is known, each a GeoJSON
+// geometry as written to 6 decimals; the fault's words must be in the report.
+TEST(Formen, FlaechenFehlerFindetJedenFehler) {
+    constexpr int32_t Stellen = 6;
+    const Ring Quadrat{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}};
+    const Ring Daneben{{10, 0}, {14, 0}, {14, 4}, {10, 4}, {10, 0}};
+    struct Fall {
+        const char* Name;
+        std::vector<Ring> Ringe;
+        const char* Fehler; // nullptr: valid
+    };
+    const Fall Faelle[] = {
+        {"a square", {Quadrat}, nullptr},
+        {"two squares apart", {Quadrat, Daneben}, nullptr},
+        {"the whole map", {{{-180, -90}, {180, -90}, {180, 90}, {-180, 90}, {-180, -90}}}, nullptr},
+        {"collinear vertices along an edge",
+         {{{0, 0}, {2, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}}},
+         nullptr},
+        {"not closed", {{{0, 0}, {4, 0}, {4, 4}, {0, 4}}}, "not closed"},
+        {"three positions", {{{0, 0}, {4, 0}, {0, 0}}}, "fewer than four"},
+        {"equal once rounded",
+         {{{0, 0}, {4, 0}, {4, 4}, {4 + 4e-7, 4}, {0, 4}, {0, 0}}},
+         "are equal"},
+        {"beyond 180", {{{0, 0}, {181, 0}, {181, 4}, {0, 4}, {0, 0}}}, "out of range"},
+        {"clockwise", {{{0, 0}, {0, 4}, {4, 4}, {4, 0}, {0, 0}}}, "not counter-clockwise"},
+        {"a bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}, {0, 0}}}, "not counter-clockwise"},
+        {"crossing itself", {{{0, 0}, {6, 0}, {6, 4}, {2, -2}, {0, 4}, {0, 0}}}, "meet"},
+        {"running back along the pole line",
+         {{{-180, -90}, {180, -90}, {170, -90}, {170, 0}, {-180, 0}, {-180, -90}}},
+         "a spike"},
+        {"a spike at the closing position",
+         {{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, -2}, {0, 0}}},
+         "meet"},
+        {"touching itself at a pole point",
+         {{{-180, -90}, {180, -90}, {180, 0}, {0, -90 + 4e-7}, {-180, 0}, {-180, -90}}},
+         "meet"},
+        {"overlapping another", {Quadrat, {{2, 2}, {6, 2}, {6, 6}, {2, 6}, {2, 2}}}, "meet"},
+        {"sharing an edge with another",
+         {Quadrat, {{4, 0}, {8, 0}, {8, 4}, {4, 4}, {4, 0}}},
+         "meet"},
+    };
+    for (const Fall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        const std::string Fehler = FlaechenFehler(f.Ringe, Stellen);
+        if (f.Fehler == nullptr) {
+            EXPECT_EQ(Fehler, "");
+        } else {
+            EXPECT_NE(Fehler.find(f.Fehler), std::string::npos) << Fehler;
+        }
+    }
+    // Rounding decides: 4e-7 off the pole is on it at 6 decimals, not at 7.
+    const Ring Beruehrt{{-180, -90}, {180, -90}, {180, 0}, {0, -90 + 4e-7}, {-180, 0}, {-180, -90}};
+    EXPECT_EQ(FlaechenFehler(std::span(&Beruehrt, 1), Stellen + 1), "");
+}
+
+TEST(Formen, InFlaecheNachGeradeUngeradeRegel) {
+    const std::vector<Ring> Ringe{{{0, 0}, {4, 0}, {4, 4}, {0, 4}, {0, 0}},
+                                  {{10, 0}, {14, 0}, {14, 4}, {10, 4}, {10, 0}}};
+    EXPECT_TRUE(InFlaeche(Ringe, {1, 1}));
+    EXPECT_TRUE(InFlaeche(Ringe, {13, 3}));
+    EXPECT_FALSE(InFlaeche(Ringe, {7, 1}));
+    EXPECT_FALSE(InFlaeche(Ringe, {1, 5}));
+}
+
 } // namespace
 } // namespace umbrix

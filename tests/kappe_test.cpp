@@ -3,9 +3,13 @@
 
 #include "map/kappe.h"
 
+#include "map/nachtgebiet.h"
+#include "sky/sonnengeometrie.h"
+
 #include "sky/fehler.h"
 
 #include "bezug.h"
+#include "formen.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,7 @@ constexpr double Bogensekunde = 1.0 / 3600; // degrees
 constexpr double Kreistoleranz = 5 * Bogensekunde;
 constexpr double Randabstand = 0.01;       // degrees: grid points this near the circle are skipped
 constexpr double Rasterweite = 2.5;        // degrees
+constexpr double GrobesRaster = 15;        // degrees, for many caps near one pole
 constexpr int32_t Kantenproben = 16;       // points checked along each edge
 constexpr double Nachtradius = 90 - 0.833; // the night cap: the sun 0.833 degrees below the horizon
 constexpr double Tangente = 1e-9;          // radians: pieces of the edge meet at one place
@@ -150,6 +155,16 @@ std::vector<Fall> Faelle() {
             }
         }
     }
+    // A pole off the edge by less and by more than Polnaehe, which counts as
+    // on it.
+    for (const double Vielfaches : {-3.0, -1.5, -1.0, -0.7, -0.3, 0.3, 0.7, 1.0, 1.5, 3.0}) {
+        for (const double Laenge : {0.0, 37.5, 90.0, -90.0, 180.0}) {
+            const double Breite = Nachtradius - 90 + Vielfaches * Polnaehe;
+            F.push_back({"south pole " + std::to_string(Vielfaches) + " Polnaehe off the edge at " +
+                             std::to_string(Laenge),
+                         {{Laenge, Breite}, Nachtradius}});
+        }
+    }
     return F;
 }
 
@@ -217,27 +232,9 @@ void KanteAmKreis(const Kappe& K, const Erdort& a, const Erdort& b, std::size_t 
         << b.Breite;
 }
 
-// Even-odd rule over all rings.
-bool Innen(const std::vector<Ring>& Ringe, const Erdort& P) {
-    bool Drin = false;
-    for (const Ring& R : Ringe) {
-        for (std::size_t i = 1; i < R.size(); ++i) {
-            const Erdort& a = R[i - 1];
-            const Erdort& b = R[i];
-            if ((a.Breite > P.Breite) != (b.Breite > P.Breite)) {
-                const double x = a.Laenge + (P.Breite - a.Breite) / (b.Breite - a.Breite) *
-                                                (b.Laenge - a.Laenge);
-                if (P.Laenge < x) {
-                    Drin = !Drin;
-                }
-            }
-        }
-    }
-    return Drin;
-}
-
-std::vector<double> Rasterwerte(double Grenze, std::vector<double> Zusatz) {
-    for (double v = -Grenze + Rasterweite; v < Grenze; v += Rasterweite) {
+std::vector<double> Rasterwerte(double Grenze, std::vector<double> Zusatz,
+                                double Weite = Rasterweite) {
+    for (double v = -Grenze + Weite; v < Grenze; v += Weite) {
         Zusatz.push_back(v);
     }
     return Zusatz;
@@ -255,6 +252,10 @@ TEST(KappenFlaeche, GueltigeRinge) {
             EXPECT_EQ(R.front(), R.back());
             EXPECT_GT(DoppelteFlaeche(R), 0);
             GueltigeLinie(R);
+        }
+        // As GeoJSON writes them, and finer.
+        for (const int32_t Stellen : {Kappenstellen, Kappenstellen + 3}) {
+            EXPECT_EQ(FlaechenFehler(Ringe, Stellen), "") << Stellen << " decimals";
         }
     }
 }
@@ -289,12 +290,89 @@ TEST(KappenFlaeche, InnenGenauInDerKappe) {
                 if (std::fabs(d - f.K.Radius) < Randabstand) {
                     continue;
                 }
-                if (Innen(Ringe, P) != (d < f.K.Radius) && ++Fehlerzahl <= 3) {
+                if (InFlaeche(Ringe, P) != (d < f.K.Radius) && ++Fehlerzahl <= 3) {
                     ADD_FAILURE() << Laenge << ", " << Breite << " at " << d << " degrees";
                 }
             }
         }
         EXPECT_EQ(Fehlerzahl, 0);
+    }
+}
+
+// The subsolar latitude, as a double, where the region of the Sun below Hoehe
+// switches between holding the pole (Pol: 1 north, -1 south) and not: the
+// first double, from Pol * Hoehe - Spanne up, on the other side than that
+// start, found by bisection on the test's own angle to the pole.
+double Wechselbreite(double Laenge, double Hoehe, double Pol) {
+    constexpr double Spanne = 0.01; // degrees
+    const auto Drin = [&](double Breite) {
+        const Kappe K = Schattenkappe({Laenge, Breite}, Hoehe);
+        return Winkelabstand({0, 90 * Pol}, K.Mitte) < K.Radius;
+    };
+    double Unten = Pol * Hoehe - Spanne;
+    double Oben = Pol * Hoehe + Spanne;
+    const bool UntenDrin = Drin(Unten);
+    EXPECT_NE(UntenDrin, Drin(Oben));
+    while (std::nextafter(Unten, Oben) != Oben) {
+        const double Mitte = Unten + (Oben - Unten) / 2;
+        (Drin(Mitte) == UntenDrin ? Unten : Oben) = Mitte;
+    }
+    return Oben;
+}
+
+// Where a band's edge passes through a pole, with the subsolar latitude a few
+// doubles either side of the switch and off it by up to a few times the
+// rounding of the coordinates: rings valid as written, inside exactly where
+// the Sun stands lower than the band's altitude.
+TEST(KappenFlaeche, PolAufDemRandGefundenDurchBisektion) {
+    constexpr int32_t Nachbarn = 4; // doubles either side of the switch
+    const double Abstaende[] = {1e-9, 1e-8, 1e-7, 2e-7,   3e-7, 4e-7, 5e-7,
+                                6e-7, 8e-7, 1e-6, 1.5e-6, 2e-6, 5e-6}; // degrees
+    const double Laengen[] = {0, 37.5, 90, -90, 180, -133.3, std::nextafter(90.0, 0.0)};
+    std::vector<double> Hoehen{Horizonthoehe};
+    Hoehen.insert(Hoehen.end(), Daemmerungshoehen.begin(), Daemmerungshoehen.end());
+    const std::vector<double> Probelaengen =
+        Rasterwerte(180, {-179.999, -90.001, 0.001, 89.999, 179.999}, GrobesRaster);
+    for (const double Hoehe : Hoehen) {
+        for (const double Pol : {1.0, -1.0}) {
+            std::vector<double> Probebreiten = Rasterwerte(90, {}, GrobesRaster);
+            for (const double Nah : {89.9, 89.99, 89.999, 89.9999}) {
+                Probebreiten.push_back(Pol * Nah);
+            }
+            for (const double Laenge : Laengen) {
+                const double Wechsel = Wechselbreite(Laenge, Hoehe, Pol);
+                std::vector<double> Breiten;
+                double Breite = Wechsel;
+                for (int32_t i = 0; i < Nachbarn; ++i) {
+                    Breite = std::nextafter(Breite, -90.0);
+                }
+                for (int32_t i = -Nachbarn; i <= Nachbarn; ++i) {
+                    Breiten.push_back(Breite);
+                    Breite = std::nextafter(Breite, 90.0);
+                }
+                for (const double Abstand : Abstaende) {
+                    Breiten.push_back(Wechsel - Abstand);
+                    Breiten.push_back(Wechsel + Abstand);
+                }
+                for (const double Sonnenbreite : Breiten) {
+                    const Erdort Sonne{Laenge, Sonnenbreite};
+                    SCOPED_TRACE("altitude " + std::to_string(Hoehe) + ", sun at " +
+                                 std::to_string(Laenge) + ", " +
+                                 std::to_string(Sonnenbreite - Wechsel) + " from the switch");
+                    const std::vector<Ring> Ringe = KappenFlaeche(Schattenkappe(Sonne, Hoehe));
+                    ASSERT_EQ(FlaechenFehler(Ringe, Kappenstellen), "");
+                    for (const double L : Probelaengen) {
+                        for (const double B : Probebreiten) {
+                            const double Sonnenhoehe = 90 - Winkelabstand({L, B}, Sonne);
+                            if (std::fabs(Sonnenhoehe - Hoehe) >= Randabstand) {
+                                ASSERT_EQ(InFlaeche(Ringe, {L, B}), Sonnenhoehe < Hoehe)
+                                    << L << ", " << B;
+                            }
+                        }
+                    }
+                }
+            }
+        }
     }
 }
 

@@ -29,13 +29,13 @@ Verpacken=(dpkg-dev file)
 # pages and systemd units, the checker of every file's licence, a small window
 # manager for the check that the window is centred with its frame, and for the
 # arm64 checks the cross compiler, qemu-user to run what it builds and jq to
-# compare the GeoJSON.
+# compare the GeoJSON, and shapely to check the GeoJSON's polygons.
 Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
     lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
-    g++-aarch64-linux-gnu qemu-user jq
+    g++-aarch64-linux-gnu qemu-user jq python3-shapely
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.
