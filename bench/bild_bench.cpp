@@ -8,6 +8,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/fehler.h"
+#include "sky/winkel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -143,7 +144,6 @@ void BM_BildGanz(benchmark::State& State) {
 void BM_BildGenau(benchmark::State& State) {
     constexpr double GradJeSchritt = 0.5; // the Sun's westward motion in two minutes
     constexpr double Deklination = 23.44; // the June solstice
-    constexpr double Vollkreis = 360;
     const auto W = static_cast<int32_t>(State.range(0));
     const auto H = static_cast<int32_t>(State.range(1));
     const Kuestendaten& K = GeteilteKueste();

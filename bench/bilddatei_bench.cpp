@@ -11,7 +11,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/fehler.h"
-#include "tools/render/bilddatei.h"
+#include "render/bilddatei.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

@@ -14,6 +14,7 @@
 //   genauigkeit [table, default tests/data/ephemeride.csv]
 #include "map/kappe.h"
 #include "sky/himmel.h"
+#include "sky/winkel.h"
 #include "sky/zeitpunkt.h"
 #include "tests/bezug.h"
 
@@ -31,7 +32,6 @@ namespace {
 using namespace umbrix;
 using namespace std::chrono;
 
-constexpr double Bogen = std::numbers::pi / 180;
 constexpr double Bogensekunden = 3600;
 // A day and a little more: over the years the samples pass through every
 // hour, minute and second of the day.
@@ -39,7 +39,7 @@ constexpr seconds Schritt = days{1} + hours{1} + minutes{1} + seconds{37};
 
 // The angle between two places, radians.
 double Winkel(const Erdort& A, const Erdort& B) {
-    return Winkelabstand(A, B) * Bogen;
+    return Winkelabstand(A, B) * GradInBogen;
 }
 
 struct Groesste {
@@ -97,15 +97,15 @@ int main(int argc, char** argv) {
     std::printf("%-34s %16s %16s\n", "model", "subsolar point", "boundary");
     // The precise boundary is the subsolar point's circle: it lies as far off
     // as the point.
-    std::printf("%-34s %14.2f\" %13.3f km\n", "precise (ERFA)", GenauWinkel / Bogen * Bogensekunden,
-                GenauWinkel * Erdradius);
+    std::printf("%-34s %14.2f\" %13.3f km\n", "precise (ERFA)",
+                GenauWinkel / GradInBogen * Bogensekunden, GenauWinkel * Erdradius);
     std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)", Klassisch.Sonnenort,
-                Klassisch.Grenze * Bogen * Erdradius);
+                Klassisch.Grenze * GradInBogen * Erdradius);
     const Groesste Zwischen = KlassischZwischenDenMomenten();
     std::printf("\n%d moments of %d to %d, one every %lld s, against the precise model\n",
                 Zwischen.Momente, KlassikErstesJahr, KlassikLetztesJahr,
                 static_cast<long long>(Schritt.count()));
     std::printf("%-34s %14.2f° %13.1f km\n", "classic (the window's model)", Zwischen.Sonnenort,
-                Zwischen.Grenze * Bogen * Erdradius);
+                Zwischen.Grenze * GradInBogen * Erdradius);
     return 0;
 }

@@ -7,6 +7,7 @@
 // reports how far apart the two results lie.
 
 #include "sky/sonne.h"
+#include "sky/winkel.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,12 +20,10 @@ namespace umbrix {
 namespace {
 
 constexpr int32_t Spalten = 1036; // the window's map width
-constexpr double Vollkreis = 360;
 constexpr double MinutenProStunde = 60;
 constexpr double MinutenProGrad = 4;
 constexpr double GradProStunde = 15;
 constexpr double Mittag = 12;
-constexpr double GradInBogenDouble = static_cast<double>(GradInBogen);
 
 // Grenzbreite's formula, every step in double.
 double GrenzbreiteInDouble(const Sonnenstand& S, double Laenge, double TanDeklination) {
@@ -32,8 +31,7 @@ double GrenzbreiteInDouble(const Sonnenstand& S, double Laenge, double TanDeklin
                               S.Zeitgleichung / MinutenProStunde +
                               (S.Bezugslaenge + Laenge) * MinutenProGrad / MinutenProStunde;
     const double Stundenwinkel = (Sonnenzeit - Mittag) * GradProStunde;
-    return std::atan(-std::cos(Stundenwinkel * GradInBogenDouble) / TanDeklination) /
-           GradInBogenDouble;
+    return std::atan(-std::cos(Stundenwinkel * GradInBogen) / TanDeklination) / GradInBogen;
 }
 
 std::vector<double> Laengen() {

@@ -4,6 +4,7 @@
 #include "map/kappe.h"
 
 #include "sky/fehler.h"
+#include "sky/winkel.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +20,6 @@ namespace {
 
 constexpr double Pi = std::numbers::pi;
 constexpr double Vollwinkel = 2 * Pi;
-constexpr double Halbkreis = 180;   // degrees
-constexpr double Viertelkreis = 90; // degrees
-constexpr double Vollkreis = 360;   // degrees
 // The circle's parameter at its northmost point; minus it, the southmost.
 constexpr double Nordpunkt = Pi / 2;
 

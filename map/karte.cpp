@@ -8,6 +8,7 @@
 #include "map/text.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
+#include "sky/winkel.h"
 
 #include <algorithm>
 #include <atomic>
@@ -19,11 +20,10 @@ namespace umbrix {
 
 namespace {
 
-constexpr Erweitert GradLaenge = 360; // longitudes across the map
-constexpr Erweitert GradBreite = 160; // latitudes down the map
-constexpr Erweitert Halbkreis = 180;
-constexpr Erweitert Netzweite = 30; // degrees between graticule lines
-constexpr int32_t Meridiane = 5;    // on each side of the centre
+constexpr Erweitert GradLaenge = Vollkreis_v<Erweitert>; // longitudes across the map
+constexpr Erweitert GradBreite = 160;                    // latitudes down the map
+constexpr Erweitert Netzweite = 30;                      // degrees between graticule lines
+constexpr int32_t Meridiane = 5;                         // on each side of the centre
 constexpr int32_t Parallelen = 3;
 constexpr int64_t BeschriftungAbstand = 2;        // label offset from its line, at scale 1
 constexpr int64_t MeridianBeschriftungUnten = 25; // label row above the bottom edge, at scale 1
@@ -68,7 +68,9 @@ int64_t ZeileNachRunden(int32_t cy, double dy) {
 
 // One record: a move to its point, or a line from the one before.
 void KuestenpunktZiehen(Bitmap& K, const Geometrie& G, const KuestenPunkt& P, double& LetztesDx) {
-    const double Laenge = P.Laenge > Halbkreis ? AlsDouble(P.Laenge - 2 * Halbkreis) : P.Laenge;
+    const double Laenge = P.Laenge > Halbkreis_v<Erweitert>
+                              ? AlsDouble(P.Laenge - 2 * Halbkreis_v<Erweitert>)
+                              : P.Laenge;
     const double dx = AlsDouble(static_cast<Erweitert>(G.sx) * Laenge);
     const double dy = AlsDouble(-static_cast<Erweitert>(G.sy) * P.Breite);
     const int64_t x = Runden(G.cx + static_cast<Erweitert>(dx));

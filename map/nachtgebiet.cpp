@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "map/nachtgebiet.h"
+#include "sky/winkel.h"
 
 #include <cmath>
 
@@ -9,10 +10,9 @@ namespace umbrix {
 
 namespace {
 
-constexpr int32_t WestRand = -180;
-constexpr int32_t OstRand = 180;
-constexpr double Pol = 90;
-constexpr double Vollkreis = 360;
+constexpr auto WestRand = -Halbkreis_v<int32_t>;
+constexpr auto OstRand = Halbkreis_v<int32_t>;
+constexpr double Pol = Viertelkreis;
 constexpr std::size_t Grenzpunkte = (OstRand - WestRand) * GrenzpunkteProGrad + 1;
 constexpr std::size_t Polecken = 2; // the two corners on the pole's line
 

@@ -4,6 +4,7 @@
 #include "sky/himmel.h"
 
 #include "sky/fehler.h"
+#include "sky/winkel.h"
 #include "sky/zeitskalen.h"
 
 #include <erfa.h>
@@ -18,7 +19,6 @@ namespace {
 // Light time for 1 au, days; also the factor from au/day to units of the
 // speed of light.
 constexpr double LichtzeitProAu = ERFA_AULT / ERFA_DAYSEC;
-constexpr double HalbeDrehung = 180.0; // degrees
 
 // The Earth's orientation at one moment.
 struct Erdlage {
@@ -88,8 +88,8 @@ Erdort PunktDarunter(double Gcrs[3], Erdlage& L) {
     eraC2s(Wahr, &Rektaszension, &Deklination);
     // eraAnpm gives -pi < a <= pi; the map's longitudes end before 180.
     double Laenge = eraAnpm(Rektaszension - L.Gast) * ERFA_DR2D;
-    if (Laenge >= HalbeDrehung) {
-        Laenge -= 2.0 * HalbeDrehung;
+    if (Laenge >= Halbkreis) {
+        Laenge -= Vollkreis;
     }
     return Erdort{Endlich(Laenge), Endlich(Deklination * ERFA_DR2D)};
 }

@@ -5,6 +5,7 @@
 
 #include "fehler.h"
 #include "gleitkomma.h"
+#include "sky/winkel.h"
 
 #include <cmath>
 
@@ -14,14 +15,12 @@ namespace {
 
 constexpr Erweitert StundenProTag = 24;
 constexpr Erweitert MinutenProStunde = 60;
-constexpr Erweitert GradProJahr = 360;
+constexpr Erweitert GradProJahr = Vollkreis_v<Erweitert>;
 constexpr Erweitert TageProJahr = 365;
 constexpr Erweitert GradProStunde = 15;
 constexpr Erweitert MinutenProGrad = 4;
 constexpr Erweitert Mittag = 12;
 constexpr double Zonenbezug = -15.0; // Central European time: zone meridian 15 degrees east
-constexpr Erweitert Halbkreis = 180;
-constexpr Erweitert Vollkreis = 360;
 
 // Spencer's series for the equation of time as the window has it
 // (SonnenstandBerechnen, Note 4): the bracket in radians, EMinutenFaktor
@@ -52,8 +51,8 @@ Sonnenstand SonnenstandBerechnen(uint16_t N, int32_t Stunde, int32_t Minute) {
     const Erweitert h = Stunde;
     const Erweitert m = Minute;
 
-    S.Jahreswinkel =
-        AlsDouble(((N + h / StundenProTag) - 1) * GradProJahr / TageProJahr * GradInBogen);
+    S.Jahreswinkel = AlsDouble(((N + h / StundenProTag) - 1) * GradProJahr / TageProJahr *
+                               GradInBogen_v<Erweitert>);
 
     const Erweitert g = S.Jahreswinkel;
     const Erweitert Klammer =
@@ -61,21 +60,21 @@ Sonnenstand SonnenstandBerechnen(uint16_t N, int32_t Stunde, int32_t Minute) {
     S.Zeitgleichung = AlsDouble(EMinutenFaktor * Klammer);
 
     const Erweitert Phase =
-        (DPhase + N + h / StundenProTag) * GradProJahr / TageProJahr * GradInBogen;
-    S.Deklination = AlsDouble(DAmplitude * sinl(Phase) * GradInBogen);
+        (DPhase + N + h / StundenProTag) * GradProJahr / TageProJahr * GradInBogen_v<Erweitert>;
+    S.Deklination = AlsDouble(DAmplitude * sinl(Phase) * GradInBogen_v<Erweitert>);
 
     // 12 - h is an exact integer (64 bits: no 32-bit hour overflows it)
     // before the minutes are taken off.
     const Erweitert Stundenrest = static_cast<Erweitert>(12 - static_cast<int64_t>(Stunde));
     S.SonnenLaenge =
         AlsDouble(GradProStunde * (Stundenrest - m / MinutenProStunde) + GradProStunde);
-    if (S.SonnenLaenge > Halbkreis) {
-        S.SonnenLaenge = AlsDouble(S.SonnenLaenge - Vollkreis);
-    } else if (S.SonnenLaenge < -Halbkreis) {
-        S.SonnenLaenge = AlsDouble(S.SonnenLaenge + Vollkreis);
+    if (S.SonnenLaenge > Halbkreis_v<Erweitert>) {
+        S.SonnenLaenge = AlsDouble(S.SonnenLaenge - Vollkreis_v<Erweitert>);
+    } else if (S.SonnenLaenge < -Halbkreis_v<Erweitert>) {
+        S.SonnenLaenge = AlsDouble(S.SonnenLaenge + Vollkreis_v<Erweitert>);
     }
 
-    S.SonnenBreite = AlsDouble(S.Deklination / GradInBogen);
+    S.SonnenBreite = AlsDouble(S.Deklination / GradInBogen_v<Erweitert>);
     return S;
 }
 
@@ -97,8 +96,8 @@ double Grenzbreite(const Sonnenstand& S, double Laenge, Erweitert TanDeklination
     if (TanDeklination == 0) {
         throw Fehler(DivisionDurchNull);
     }
-    const Erweitert q = -cosl(Stundenwinkel * GradInBogen) / TanDeklination;
-    return AlsDouble(atanl(q) / GradInBogen);
+    const Erweitert q = -cosl(Stundenwinkel * GradInBogen_v<Erweitert>) / TanDeklination;
+    return AlsDouble(atanl(q) / GradInBogen_v<Erweitert>);
 }
 
 } // namespace umbrix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "sky/gleitkomma.h"
+#include "sky/winkel.h"
 
 #include <cstdint>
 
@@ -23,11 +24,6 @@
 //
 // Accuracy: see Grenzbreite, Note 5.
 namespace umbrix {
-
-// pi / 180 to 21 digits, enough for a 64-bit significand (the x87 format
-// rounds it to the nearest; binary128 keeps more of the literal); the only
-// degree-radian factor.
-inline constexpr Erweitert GradInBogen = 0.017453292519943295769L;
 
 // One moment of the classic model; SonnenstandBerechnen gives the symbols.
 struct Sonnenstand {

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "tools/render/ausgabe.h"
+#include "render/ausgabe.h"
 
 #include "notation/zitat.h"
 #include "sky/fehler.h"

@@ -5,6 +5,7 @@
 
 #include "sky/mez.h"
 #include "sky/sonnengeometrie.h"
+#include "sky/winkel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -21,8 +22,6 @@ namespace {
 
 constexpr std::size_t Spalten = 9;
 constexpr double Pi = std::numbers::pi;
-constexpr double Halbkreis = 180;
-constexpr double Viertelkreis = 90;
 constexpr int32_t ErsteLaenge = -180;
 constexpr int32_t LetzteLaenge = 179;
 

@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$1"
 Oeffentlich='map/(bitmap|karte|kueste|bild|nachtgebiet|kappe)\.h'
-Verstoesse="$(grep -rnE '#include "map/' app tools bench --include='*.cpp' --include='*.h' \
+Verstoesse="$(grep -rnE '#include "map/' app render tools bench --include='*.cpp' --include='*.h' \
     | grep -vE "#include \"$Oeffentlich\"" || true)"
 if [ -n "$Verstoesse" ]; then
     echo "private map headers included outside map/:"

@@ -11,6 +11,7 @@
 #include "sky/himmel.h"
 #include "sky/mez.h"
 #include "sky/sonne.h"
+#include "sky/winkel.h"
 #include "sky/zeitpunkt.h"
 
 #include "bildlesen.h"
@@ -1366,7 +1367,7 @@ TEST(Render, GenauWieDerHimmel) {
         // The altitude of the Sun at a place, degrees, straight from the
         // subsolar point.
         const auto Hoehe = [&](double Laenge, double Breite) {
-            constexpr long double Grad = 0.017453292519943295769L;
+            constexpr long double Grad = GradInBogen_v<long double>;
             const long double s = sinl(Breite * Grad) * sinl(Sonne.Breite * Grad) +
                                   cosl(Breite * Grad) * cosl(Sonne.Breite * Grad) *
                                       cosl((Laenge - Sonne.Laenge) * Grad);

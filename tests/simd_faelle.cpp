@@ -7,7 +7,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/sonnengeometrie.h"
-#include "tools/render/bilddatei.h"
+#include "render/bilddatei.h"
 
 #include <iterator>
 #include <optional>

@@ -3,6 +3,7 @@
 
 #include "sky/fehler.h"
 #include "sky/sonne.h"
+#include "sky/winkel.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace umbrix {
 namespace {
 
 double InGrad(double Bogen) {
-    return static_cast<double>(Bogen / GradInBogen);
+    return static_cast<double>(Bogen / GradInBogen_v<Erweitert>);
 }
 
 TEST(Sonne, Sonnenstandstabelle) {
@@ -42,7 +43,7 @@ TEST(Sonne, Sonnenstandstabelle) {
         EXPECT_EQ(S.Bezugslaenge, -15.0);
         EXPECT_NEAR(S.Zeitgleichung, f.E, 5e-5);
         EXPECT_NEAR(InGrad(S.Deklination), f.DeltaGrad, 5e-5);
-        EXPECT_EQ(S.SonnenBreite, static_cast<double>(S.Deklination / GradInBogen));
+        EXPECT_EQ(S.SonnenBreite, static_cast<double>(S.Deklination / GradInBogen_v<Erweitert>));
         EXPECT_EQ(S.SonnenLaenge, f.Laenge);
         const double Bs = Grenzbreite(S, S.SonnenLaenge);
         EXPECT_NEAR(Bs, f.Bs, 5e-4);

@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "tools/render/bilddatei.h"
+#include "render/bilddatei.h"
 
 #include <memory>
 #include <string>

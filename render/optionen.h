@@ -5,7 +5,7 @@
 
 #include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
-#include "tools/render/bilddatei.h"
+#include "render/bilddatei.h"
 
 #include <cstdint>
 #include <optional>

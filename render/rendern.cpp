@@ -1,0 +1,160 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "render/rendern.h"
+
+#include "map/karte.h"
+#include "map/kueste.h"
+#include "map/nachtgebiet.h"
+#include "notation/feldwert.h"
+#include "render/ausgabe.h"
+#include "render/bilddatei.h"
+#include "render/geojson.h"
+#include "sky/fehler.h"
+#include "sky/mez.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace umbrix {
+
+namespace {
+
+constexpr const char* NichtGenugSpeicher = "not enough memory";
+
+// The fields of the classic frame; see HimmelBestimmen.
+Feldmoment FelderBestimmen(const Momentangabe& A, Uhrzeit Jetzt) {
+    using std::chrono::floor;
+    using std::chrono::minutes;
+    if (A.Zeit) {
+        const Zeitpunkt Utc = A.Zeit->Jetzt ? floor<minutes>(Jetzt) : A.Zeit->Utc.Minute;
+        const Wanduhrzeit Z = MitteleuropaeischeNormalzeit(Utc);
+        return {Z.Tag, Z.Monat, Z.Stunde, Z.Minute, static_cast<uint16_t>(Z.Jahr), false};
+    }
+    // What a clock fill would write into the fields not given.
+    const Wanduhrzeit Uhr = MitteleuropaeischeZeit(Jetzt);
+    const auto Feld = [](const std::optional<std::string>& Text, int32_t Uhrwert) {
+        return Text ? FeldWert(*Text) : Uhrwert;
+    };
+    return {Feld(A.Tag, Uhr.Tag),
+            Feld(A.Monat, Uhr.Monat),
+            Feld(A.Stunde, Uhr.Stunde),
+            Feld(A.Minute, Uhr.Minute),
+            A.Jahr.value_or(static_cast<uint16_t>(Uhr.Jahr)),
+            A.Sommerzeit};
+}
+
+// The precise model's moment in UTC; see HimmelBestimmen.
+Augenblick GenauerAugenblick(const Momentangabe& A, Uhrzeit Jetzt) {
+    using namespace std::chrono;
+    std::optional<Augenblick> Utc;
+    if (A.Zeit && !A.Zeit->Jetzt) {
+        Utc = A.Zeit->Utc;
+    } else if (A.Zeit) {
+        const auto Millisekunde = floor<milliseconds>(Jetzt);
+        const Zeitpunkt Minute = floor<minutes>(Millisekunde);
+        Utc = Augenblick{Minute, duration<double>(Millisekunde - Minute).count()};
+    } else {
+        const Feldmoment V = FelderBestimmen(A, Jetzt);
+        const Sonnenstand S = KlassischeGeometrie(V).Stand;
+        if (const auto Minute = ModellZeitpunkt(V.Jahr, S.JahresTag, S.Stunde, S.Minute)) {
+            Utc = Augenblick{*Minute, 0};
+        }
+    }
+    if (!Utc || !ImHimmelsbereich(*Utc)) {
+        throw Aufruffehler(Himmelsbereichsfehler());
+    }
+    return *Utc;
+}
+
+} // namespace
+
+Himmelswert HimmelBestimmen(const Renderauftrag& A, Uhrzeit Jetzt) {
+    Himmelswert H{};
+    if (A.Moment.Modell == Sonnenmodell::Genau) {
+        H.Utc = GenauerAugenblick(A.Moment, Jetzt);
+        H.Dut1 = A.Moment.Dut1;
+        H.Sonne = GenaueGeometrie(GenauerSonnenort(*H.Utc, H.Dut1));
+        if (A.Bild.Mond) {
+            H.Mond = GenauerMondstand(*H.Utc, H.Dut1);
+        }
+    } else {
+        H.Felder = FelderBestimmen(A.Moment, Jetzt);
+        H.Sonne = KlassischeGeometrie(*H.Felder);
+    }
+    return H;
+}
+
+std::string GeoJsonErstellen(const Renderauftrag& A, const Himmelswert& H) {
+    if (H.Utc) {
+        return GeoJsonText(
+            GenauesGebietBerechnen(*H.Utc, H.Dut1, H.Sonne.Sonnenort, A.Bild.Daemmerung, H.Mond),
+            A.Bild.SonnenOrt);
+    }
+    return GeoJsonText(NachtgebietBerechnen(H.Sonne, H.Felder->Jahr), A.Bild.SonnenOrt);
+}
+
+const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswert& H) {
+    const std::string Kuestendatei =
+        A.Bild.Kuestendatei ? *A.Bild.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
+    std::vector<KuestenPunkt> Kueste;
+    int32_t KuestenAnzahl = 0;
+    try {
+        KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(Kuestendatei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler(Kuestenbericht(Kuestendatei, Kuestenfehler("", 0, NichtGenugSpeicher)));
+    }
+
+    Bildauftrag Auftrag{.Breite = A.Bild.Breite,
+                        .Hoehe = A.Bild.Hoehe,
+                        .Skala = A.Bild.Skala,
+                        .GradNetz = A.Bild.GradNetz,
+                        .SonnenOrt = A.Bild.SonnenOrt,
+                        .Daemmerung = A.Bild.Daemmerung};
+    if (H.Mond) {
+        Auftrag.Mondort = H.Mond->Mondort;
+    }
+    try {
+        return BildZeichnen(Frame, Auftrag, H.Sonne, GezeichneteKueste(Kueste, KuestenAnzahl));
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(Kuestendatei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler("not enough memory for a frame of " + std::to_string(A.Bild.Breite) + "x" +
+                     std::to_string(A.Bild.Hoehe) + " pixels");
+    }
+}
+
+void Rendern(const Renderauftrag& A, Uhrzeit Jetzt) {
+    const Himmelswert H = HimmelBestimmen(A, Jetzt);
+    if (A.GeoJson) {
+        std::string Text;
+        try {
+            Text = GeoJsonErstellen(A, H);
+        } catch (const std::bad_alloc&) {
+            throw Fehler(Ausgabefehler(A.Ausgabe, NichtGenugSpeicher));
+        }
+        const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe, Ausgabeinhalt::Text);
+        Ziel->Schreiben({reinterpret_cast<const uint8_t*>(Text.data()), Text.size()});
+        Ziel->Abschliessen();
+        return;
+    }
+    Bild Frame;
+    const Bitmap& Ergebnis = FrameZeichnen(Frame, A, H);
+    const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe);
+    try {
+        BildSchreiben(Ergebnis, A.Format, *Ziel);
+    } catch (const Kodierfehler& e) {
+        throw Fehler(Ausgabefehler(A.Ausgabe, e.what()));
+    } catch (const std::bad_alloc&) {
+        throw Fehler(Ausgabefehler(A.Ausgabe, NichtGenugSpeicher));
+    }
+    Ziel->Abschliessen();
+}
+
+} // namespace umbrix
