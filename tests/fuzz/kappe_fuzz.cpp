@@ -27,9 +27,10 @@
 
 #include "map/kappe.h"
 #include "map/nachtgebiet.h"
+#include "render/geojson.h"
 #include "sky/fehler.h"
 #include "sky/sonnengeometrie.h"
-#include "tools/render/geojson.h"
+#include "sky/winkel.h"
 
 #include "bezug.h"
 #include "formen.h"
@@ -46,19 +47,19 @@
 
 namespace {
 
-constexpr double Pol = 90;           // degrees
-constexpr double Halbkreis = 180;    // degrees
-constexpr double Vollkreis = 360;    // degrees
+using umbrix::Halbkreis;
+using umbrix::Vollkreis;
+constexpr double Pol = umbrix::Viertelkreis;
 constexpr double Feinschritt = 1e-7; // degrees: a tenth of the GeoJSON's last decimal
 constexpr int32_t RoheStellen = 12;  // the most FlaechenFehler rounds to
-constexpr double Randabstand =
-    0.01; // degrees of altitude: grid points this near the edge are skipped
+// Grid points whose Sun is this near the altitude (degrees) are skipped.
+constexpr double Randabstand = 0.01;
 constexpr double Rasterweite = 15; // degrees
 constexpr double Randnah = 0.01;   // degrees: the grid's rows and columns next to the map's border
 constexpr double Kreistoleranz = 5.0 / 3600; // degrees: positions of the lines off the circle
 // Smaller caps (altitudes within 0.01 degrees of -90, far below any band)
-// are only computed: a ring of a few micrometres cannot keep four distinct
-// positions at the GeoJSON's decimals.
+// are only computed: the ring of a cap a few metres across cannot stay simple
+// at the GeoJSON's decimals (about 0.1 m).
 constexpr double KleinsterRadius = 0.01; // degrees
 
 struct Eingabe {

@@ -15,9 +15,9 @@
 #include "pruefung.h"
 
 #include "map/karte.h"
+#include "render/optionen.h"
 #include "sky/himmel.h"
 #include "sky/zeitskalen.h"
-#include "tools/render/optionen.h"
 
 #include <algorithm>
 #include <array>

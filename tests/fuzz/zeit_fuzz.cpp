@@ -12,10 +12,10 @@
 // cut to the millisecond.
 #include "pruefung.h"
 
+#include "render/geojson.h"
 #include "sky/fehler.h"
 #include "sky/zeitpunkt.h"
 #include "sky/zeitskalen.h"
-#include "tools/render/geojson.h"
 
 #include <chrono>
 #include <cstddef>
