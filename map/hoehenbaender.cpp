@@ -318,8 +318,20 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
         Masken[k + 1] = AlsPixel(Daemmerung ? Daemmerungsschatten[k] : Nachtschatten);
     }
     const uint32_t Linienfarbe = AlsPixel(Schwarz);
-    const bool Vorbei = AmCacheVorbei(Quelle.Pixel.size());
     const Einteilung E(G, W, Sonnenort, Daemmerung);
+    Pixelstrom Strom(Ziel.Pixel.data(), Quelle.Pixel.data(), AmCacheVorbei(Quelle.Pixel.size()));
+    std::vector<std::size_t> Offen; // line pixels not yet reported, in order
+    std::size_t Gemeldet = 0;
+    const auto Melden = [&](std::size_t Bis) {
+        for (; Gemeldet < Offen.size() && Offen[Gemeldet] < Bis; ++Gemeldet) {
+            Linie(static_cast<int32_t>(Offen[Gemeldet] % Breite),
+                  static_cast<int32_t>(Offen[Gemeldet] / Breite));
+        }
+        if (Gemeldet == Offen.size()) {
+            Offen.clear();
+            Gemeldet = 0;
+        }
+    };
 
     // Three rows' runs at a time: the line of a row needs those above and below.
     std::array<std::vector<Lauf>, 3> Zeilen;
@@ -337,27 +349,24 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
         Linienspannen(y > 0 ? Zeilen[0] : Keine, Mitte, y + 1 < H ? Zeilen[2] : Keine, W,
                       Kandidaten, Linienstuecke);
 
+        // The line's pixels are reported once the stream has stored them.
         const std::size_t Anfang = static_cast<std::size_t>(y) * Breite;
-        const uint32_t* Q = Quelle.Pixel.data() + Anfang;
-        uint32_t* Z = Ziel.Pixel.data() + Anfang;
-        // The line's pixels are written apart from the runs around them, so
-        // that no pixel is stored twice past the cache and in it.
         auto Stueck = Linienstuecke.begin();
         for (const Lauf& L : Mitte) {
             int32_t x = L.Anfang;
             for (; Stueck != Linienstuecke.end() && Stueck->Anfang < L.Ende; ++Stueck) {
-                Maskieren(Z + x, Q + x, Stueck->Anfang - x, Masken[L.Band], Vorbei);
+                Strom.Maskiert(Stueck->Anfang - x, Masken[L.Band]);
                 for (x = Stueck->Anfang; x < Stueck->Ende; ++x) {
-                    Z[x] = Linienfarbe;
-                    Linie(x, y);
+                    Strom.Einzeln(Linienfarbe);
+                    Offen.push_back(Anfang + static_cast<std::size_t>(x));
                 }
             }
-            Maskieren(Z + x, Q + x, L.Ende - x, Masken[L.Band], Vorbei);
+            Strom.Maskiert(L.Ende - x, Masken[L.Band]);
         }
+        Melden(Strom.Geschrieben());
     }
-    if (Vorbei) {
-        VorbeiAbschliessen();
-    }
+    Strom.Abschliessen();
+    Melden(Quelle.Pixel.size());
 }
 
 } // namespace umbrix::intern

@@ -14,6 +14,7 @@
 #define UMBRIX_SSE2 0
 #endif
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -74,5 +75,86 @@ inline void VorbeiAbschliessen() {
     _mm_sfence();
 #endif
 }
+
+// A frame written from its first pixel to its last, in runs of the base map
+// ANDed with a mask and single pixels of one colour. Past the cache it stores
+// whole aligned blocks of four pixels only, the pieces of runs that share a
+// block joined first: a block stored partly in the cache and partly past it
+// costs more than the whole block stored in it.
+class Pixelstrom {
+public:
+    // Ziel may be Quelle.
+    Pixelstrom(uint32_t* Ziel, const uint32_t* Quelle, bool Vorbei)
+        : Z(Ziel), Q(Quelle), Umgehen(UMBRIX_SSE2 && Vorbei),
+          Kopf(Umgehen ? (Blockbytes - reinterpret_cast<uintptr_t>(Ziel) % Blockbytes) %
+                             Blockbytes / sizeof(uint32_t)
+                       : 0) {}
+
+    // The next n pixels: Quelle AND Maske.
+    UMBRIX_NUR_PIXEL void Maskiert(int32_t n, uint32_t Maske) {
+        if (!Umgehen) {
+            Maskieren(Z + i, Q + i, n, Maske, false);
+            i += static_cast<std::size_t>(std::max(n, 0));
+            return;
+        }
+        for (; n > 0 && ImBlock(); --n) {
+            Einzeln(Q[i] & Maske);
+        }
+        const int32_t Ganze = n / Block * Block;
+        Maskieren(Z + i, Q + i, Ganze, Maske, true);
+        i += static_cast<std::size_t>(std::max(Ganze, 0));
+        for (n -= Ganze; n > 0; --n) {
+            Einzeln(Q[i] & Maske);
+        }
+    }
+
+    // The next pixel: Wert.
+    void Einzeln(uint32_t Wert) {
+        if (!Umgehen || i < Kopf) {
+            Z[i++] = Wert;
+            return;
+        }
+        const std::size_t Bahn = (i - Kopf) % Bahnen;
+        Teile[Bahn] = Wert;
+        ++i;
+        if (Bahn + 1 == Bahnen) {
+            Speichern(i - Bahnen);
+        }
+    }
+
+    // How many pixels from the first lie in Ziel already.
+    std::size_t Geschrieben() const { return !Umgehen || i < Kopf ? i : i - (i - Kopf) % Bahnen; }
+
+    // Stores what is left and orders it all before what follows.
+    void Abschliessen() {
+        for (std::size_t j = Geschrieben(); j < i; ++j) {
+            Z[j] = Teile[(j - Kopf) % Bahnen];
+        }
+        if (Umgehen) {
+            VorbeiAbschliessen();
+        }
+    }
+
+private:
+    static constexpr std::size_t Blockbytes = sizeof(VierPixel);
+    static constexpr std::size_t Bahnen = Block;
+
+    bool ImBlock() const { return i < Kopf || (i - Kopf) % Bahnen != 0; }
+    void Speichern(std::size_t j) {
+#if UMBRIX_SSE2
+        _mm_stream_si128(reinterpret_cast<__m128i*>(Z + j),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(Teile)));
+#else
+        std::memcpy(Z + j, Teile, sizeof Teile);
+#endif
+    }
+
+    uint32_t* const Z;
+    const uint32_t* const Q;
+    const bool Umgehen;     // where the target can store past the cache
+    const std::size_t Kopf; // pixels before the first aligned block
+    std::size_t i = 0;      // the next pixel
+    uint32_t Teile[Bahnen] = {};
+};
 
 } // namespace umbrix::intern

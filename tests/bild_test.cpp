@@ -14,8 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -832,41 +832,47 @@ TEST(Bild, GenauBaenderLassenGradnetzUndKuesteSehen) {
 
 // The bands laid directly: each line pixel is reported once, after it is
 // drawn, row by row from the top and left to right, as the frame keeps them;
-// laid in the base map's own pixels they are the same. A subsolar point that
-// is no number leaves each row to the rule, which finds no night.
+// laid in the base map's own pixels they are the same. 2049 x 1025 pixels
+// are stored past the cache, in blocks of four that straddle the rows. A
+// subsolar point that is no number leaves each row to the rule, which finds
+// no night.
 TEST(Bild, GenauLiniePixelGemeldetWieGezeichnet) {
-    const int32_t W = 360, H = 160;
-    const Geometrie G = GeometrieBerechnen(W, H);
-    const Bitmap Leer = Weisse(W, H);
-    const Bitmap Karte = Grundkarte(W, H);
-    for (const Sonnenfall& f : Sonnenorte) {
-        SCOPED_TRACE(f.Name);
-        Bitmap Ziel = Leer;
-        std::vector<std::pair<int32_t, int32_t>> Gemeldet; // row, column
-        int64_t NochNichtGezeichnet = 0;
-        intern::HoehenbaenderLegen(Ziel, Leer, G, f.Sonnenort, true, [&](int32_t x, int32_t y) {
-            NochNichtGezeichnet += PixelLesen(Ziel, x, y) == Schwarz ? 0 : 1;
-            Gemeldet.emplace_back(y, x);
-        });
-        EXPECT_EQ(NochNichtGezeichnet, 0);
-        std::vector<std::pair<int32_t, int32_t>> Gezeichnet;
-        for (int32_t y = 0; y < H; ++y) {
-            for (int32_t x = 0; x < W; ++x) {
-                if (PixelLesen(Ziel, x, y) == Schwarz) {
-                    Gezeichnet.emplace_back(y, x);
+    for (const auto& [W, H] : {std::pair{360, 160}, std::pair{2049, 1025}}) {
+        const Geometrie G = GeometrieBerechnen(W, H);
+        const Bitmap Leer = Weisse(W, H);
+        const Bitmap Karte = Grundkarte(W, H);
+        for (const Sonnenfall& f : Sonnenorte) {
+            SCOPED_TRACE(testing::Message() << f.Name << ", " << W << "x" << H);
+            Bitmap Ziel = Leer;
+            std::vector<std::pair<int32_t, int32_t>> Gemeldet; // row, column
+            int64_t NochNichtGezeichnet = 0;
+            intern::HoehenbaenderLegen(Ziel, Leer, G, f.Sonnenort, true, [&](int32_t x, int32_t y) {
+                NochNichtGezeichnet += PixelLesen(Ziel, x, y) == Schwarz ? 0 : 1;
+                Gemeldet.emplace_back(y, x);
+            });
+            EXPECT_EQ(NochNichtGezeichnet, 0);
+            std::vector<std::pair<int32_t, int32_t>> Gezeichnet;
+            for (int32_t y = 0; y < H; ++y) {
+                for (int32_t x = 0; x < W; ++x) {
+                    if (PixelLesen(Ziel, x, y) == Schwarz) {
+                        Gezeichnet.emplace_back(y, x);
+                    }
                 }
             }
-        }
-        EXPECT_FALSE(Gezeichnet.empty());
-        EXPECT_EQ(Gemeldet, Gezeichnet);
+            EXPECT_FALSE(Gezeichnet.empty());
+            EXPECT_EQ(Gemeldet, Gezeichnet);
 
-        Bitmap Getrennt = Karte;
-        Bitmap Eigen = Karte;
-        const auto Nichts = [](int32_t, int32_t) {};
-        intern::HoehenbaenderLegen(Getrennt, Karte, G, f.Sonnenort, true, Nichts);
-        intern::HoehenbaenderLegen(Eigen, Eigen, G, f.Sonnenort, true, Nichts);
-        EXPECT_EQ(Eigen.Pixel, Getrennt.Pixel);
+            Bitmap Getrennt = Karte;
+            Bitmap Eigen = Karte;
+            const auto Nichts = [](int32_t, int32_t) {};
+            intern::HoehenbaenderLegen(Getrennt, Karte, G, f.Sonnenort, true, Nichts);
+            intern::HoehenbaenderLegen(Eigen, Eigen, G, f.Sonnenort, true, Nichts);
+            EXPECT_EQ(Eigen.Pixel, Getrennt.Pixel);
+        }
     }
+    const int32_t W = 360, H = 160;
+    const Geometrie G = GeometrieBerechnen(W, H);
+    const Bitmap Karte = Grundkarte(W, H);
     constexpr double KeineZahl = std::numeric_limits<double>::quiet_NaN();
     for (const Erdort Ort : {Erdort{KeineZahl, 10}, Erdort{10, KeineZahl}}) {
         Bitmap Ziel = Karte;
