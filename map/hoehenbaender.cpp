@@ -21,6 +21,8 @@ namespace {
 constexpr double Bogen = std::numbers::pi / 180; // radians per degree
 constexpr double Vollkreis = 360;                // degrees
 constexpr double Halbkreis = 180;
+constexpr double Grad = 180 / std::numbers::pi; // degrees per radian
+constexpr double Wende = 1 / Vollkreis;         // turns per degree
 constexpr std::size_t Baender = Daemmerungshoehen.size() + 1;
 constexpr uint8_t Tag = 0;
 
@@ -32,6 +34,23 @@ std::array<double, Baender> Schwellen() {
         s[k + 1] = std::sin(Daemmerungshoehen[k] * Bogen);
     }
     return s;
+}
+
+// acos(c) in radians for -1 <= c <= 1, to within 2e-8 (Abramowitz and Stegun
+// 4.4.46): a crossing's column to within 1e-4 of a column on the widest map,
+// where the rule decides the columns beside it; in a few multiplications
+// where the library's acos costs a call as dear as the rest of the row.
+double Bogenkosinus(double c) {
+    constexpr std::array<double, 8> Beiwerte{1.5707963050,  -0.2145988016, 0.0889789874,
+                                             -0.0501743046, 0.0308918810,  -0.0170881256,
+                                             0.0066700901,  -0.0012624911};
+    const double x = std::fabs(c);
+    double p = Beiwerte.back();
+    for (std::size_t i = Beiwerte.size() - 1; i-- > 0;) {
+        p = p * x + Beiwerte[i];
+    }
+    const double r = std::sqrt(1 - x) * p;
+    return c < 0 ? std::numbers::pi - r : r;
 }
 
 // Sorts the few elements of one row in place.
@@ -55,6 +74,25 @@ struct Spanne {
 struct Lauf {
     int32_t Anfang, Ende;
     uint8_t Band;
+};
+
+// Runs or spans of one row, in room made once for the most a row can hold.
+template <class T> class Zeilenpuffer {
+public:
+    explicit Zeilenpuffer(std::size_t Platz) : Daten(std::max<std::size_t>(Platz, 1)) {}
+    void clear() { n = 0; }
+    void push_back(const T& Neu) { Daten[n++] = Neu; }
+    T& back() { return Daten[n - 1]; }
+    bool empty() const { return n == 0; }
+    std::size_t size() const { return n; }
+    T* begin() { return Daten.data(); }
+    T* end() { return Daten.data() + n; }
+    const T* begin() const { return Daten.data(); }
+    const T* end() const { return Daten.data() + n; }
+
+private:
+    std::vector<T> Daten;
+    std::size_t n = 0;
 };
 
 // The spans of one row where the pixel centres lie at or above one band edge.
@@ -83,6 +121,10 @@ public:
           SinS(std::sin(Sonnenort.Breite * Bogen)), CosS(std::cos(Sonnenort.Breite * Bogen)),
           Sonnenlaenge(std::remainder(Sonnenort.Laenge, Vollkreis)),
           ErsteLaenge((-1.0 - G.cx) / G.sx), LetzteLaenge((W - G.cx) / G.sx),
+          Berechenbar(W > 0 && std::isfinite(Sonnenlaenge) && std::isfinite(SinS) &&
+                      std::isfinite(CosS) && std::isfinite(ErsteLaenge) &&
+                      std::isfinite(LetzteLaenge) &&
+                      LetzteLaenge - ErsteLaenge <= Spannen::Platz * Vollkreis / 2),
           Spalte(static_cast<std::size_t>(W)) {
         // Pixel centres lie at the map's whole coordinates: lambda = (x - cx) / sx,
         // phi = (cy - y) / sy, in degrees.
@@ -93,40 +135,53 @@ public:
     }
 
     // The runs of row y, left to right, neighbours in different bands.
-    void Zeile(int32_t y, std::vector<Lauf>& Laeufe) const {
+    void Zeile(int32_t y, Zeilenpuffer<Lauf>& Laeufe) const {
         Laeufe.clear();
         const double Breitengrad = (G.cy - y) / G.sy * Bogen;
-        const Reihe R{std::sin(Breitengrad) * SinS, std::cos(Breitengrad) * CosS};
-        // Each edge's spans raise the count of edges a column lies at or above.
-        std::array<std::pair<int32_t, int>, 2 * Spannen::Platz * Baender> Wechsel;
+        const double b = std::cos(Breitengrad) * CosS;
+        const Reihe R{std::sin(Breitengrad) * SinS, b, 1 / std::fabs(b)};
+        if (!Berechenbar) {
+            NachRegel(R, Laeufe);
+            return;
+        }
+        // Each edge's spans raise the count of edges a column lies at or
+        // above: a start counts up, an end down, each a column twice over
+        // with the lowest bit telling which.
+        std::array<int32_t, 2 * Spannen::Platz * Baender> Wechsel;
         std::size_t n = 0;
+        // The half-widths first, of all edges together: their arithmetic is
+        // the longest part of a row and needs no branch.
+        std::array<double, Baender> c{}, w{};
+        for (std::size_t k = 0; k < Grenzen; ++k) {
+            c[k] = (s[k] - R.a) * R.Kehrwert;
+            w[k] = Bogenkosinus(std::clamp(c[k], -1.0, 1.0)) * Grad;
+        }
         for (std::size_t k = 0; k < Grenzen; ++k) {
             Spannen Sp;
-            if (!Kantenspannen(R, k, Sp)) {
-                NachRegel(R, Laeufe);
-                return;
-            }
+            Kantenspannen(R, k, c[k], w[k], Sp);
             for (std::size_t i = 0; i < Sp.n; ++i) {
-                Wechsel[n++] = {Sp.S[i].Anfang, 1};
-                Wechsel[n++] = {Sp.S[i].Ende, -1};
+                Wechsel[n++] = 2 * Sp.S[i].Anfang + 1;
+                Wechsel[n++] = 2 * Sp.S[i].Ende;
             }
         }
         Einsortieren(Wechsel.data(), n, std::less<>());
         int Erreicht = 0;
         int32_t x = 0;
         for (std::size_t i = 0; i < n; ++i) {
-            if (Wechsel[i].first > x) {
-                Anhaengen(Laeufe, x, Wechsel[i].first, Unter(Erreicht));
-                x = Wechsel[i].first;
+            const int32_t Stelle = Wechsel[i] / 2;
+            if (Stelle > x) {
+                Anhaengen(Laeufe, x, Stelle, Unter(Erreicht));
+                x = Stelle;
             }
-            Erreicht += Wechsel[i].second;
+            Erreicht += Wechsel[i] % 2 == 1 ? 1 : -1;
         }
         Anhaengen(Laeufe, x, W, Unter(Erreicht));
     }
 
 private:
     struct Reihe {
-        double a, b; // sin h = a + b cos(lambda - lambda_s) along the row
+        double a, b;     // sin h = a + b cos(lambda - lambda_s) along the row
+        double Kehrwert; // 1 / |b|
     };
 
     // The rule: the band of column x, as many as the edges its centre lies below.
@@ -147,7 +202,7 @@ private:
         return static_cast<uint8_t>(static_cast<int>(Grenzen) - Erreicht);
     }
 
-    void Anhaengen(std::vector<Lauf>& Laeufe, int32_t Anfang, int32_t Ende, uint8_t Band) const {
+    static void Anhaengen(Zeilenpuffer<Lauf>& Laeufe, int32_t Anfang, int32_t Ende, uint8_t Band) {
         if (Ende <= Anfang) {
             return;
         }
@@ -159,53 +214,42 @@ private:
     }
 
     // The row pixel by pixel, where its numbers leave the crossings undefined.
-    void NachRegel(const Reihe& R, std::vector<Lauf>& Laeufe) const {
+    void NachRegel(const Reihe& R, Zeilenpuffer<Lauf>& Laeufe) const {
         Laeufe.clear();
         for (int32_t x = 0; x < W; ++x) {
             Anhaengen(Laeufe, x, x + 1, Band(R, x));
         }
     }
 
-    // The columns of row R at or above edge k, in sorted disjoint spans; false
-    // where a number that is not finite leaves them to the rule.
-    bool Kantenspannen(const Reihe& R, std::size_t k, Spannen& Sp) const {
+    // The columns of row R at or above edge k, in sorted disjoint spans: at
+    // or above it where cos(lambda - Mitte) >= c, within w degrees of
+    // longitude of Mitte, the Sun's longitude, or its antipode's where b < 0.
+    void Kantenspannen(const Reihe& R, std::size_t k, double c, double w, Spannen& Sp) const {
         Sp.n = 0;
-        if (W == 0) {
-            return true;
-        }
         if (R.b == 0) { // a pole's row, or the Sun over a pole: one altitude
             if (UeberKante(R, 0, k)) {
                 Sp.S[Sp.n++] = {0, W};
             }
-            return true;
+            return;
         }
-        // At or above the edge where cos(lambda - Mitte) >= c: around the Sun's
-        // longitude, or around its antipode where b < 0.
-        const double c = (s[k] - R.a) / std::fabs(R.b);
-        if (std::isnan(c)) {
-            return false;
-        }
-        if (c > 1) {
-            return true;
+        if (!(c <= 1)) {
+            return;
         }
         if (c <= -1) {
             Sp.S[Sp.n++] = {0, W};
-            return true;
+            return;
         }
         const double Mitte = R.b > 0 ? Sonnenlaenge : Sonnenlaenge + Halbkreis;
-        const double w = std::acos(c) / Bogen; // half-width in degrees of longitude
-        const double ErsteWende = std::floor((ErsteLaenge - (Mitte + w)) / Vollkreis);
-        const double LetzteWende = std::ceil((LetzteLaenge - (Mitte - w)) / Vollkreis);
-        if (!(LetzteWende - ErsteWende <= Spannen::Platz)) {
-            return false;
-        }
-        for (double m = ErsteWende; m <= LetzteWende; ++m) {
+        // From the first turn whose copy of the arc ends on the map or after
+        // it, to the last that starts on it.
+        double m = std::floor((ErsteLaenge - (Mitte + w)) * Wende);
+        for (std::size_t Runde = 0; Runde <= Spannen::Platz; ++Runde, ++m) {
             const double Links = G.cx + G.sx * (Mitte - w + m * Vollkreis);
             const double Rechts = G.cx + G.sx * (Mitte + w + m * Vollkreis);
-            if (!(std::isfinite(Links) && std::isfinite(Rechts))) {
-                return false;
+            if (Links > W) {
+                break;
             }
-            if (Rechts < -1 || Links > W) {
+            if (Rechts < -1) {
                 continue;
             }
             // The first and last column inside, then the rule beside each
@@ -224,13 +268,9 @@ private:
             }
             a = std::max(a, 0);
             e = std::min(e, W - 1);
-            if (a > e) {
-                continue;
+            if (a <= e && Sp.n < Spannen::Platz) {
+                Sp.S[Sp.n++] = {a, e + 1};
             }
-            if (Sp.n == Spannen::Platz) {
-                return false;
-            }
-            Sp.S[Sp.n++] = {a, e + 1};
         }
         // A crossing moved by the rule may meet the next turn's.
         Einsortieren(Sp.S.data(), Sp.n, [](Spanne p, Spanne q) { return p.Anfang < q.Anfang; });
@@ -243,7 +283,6 @@ private:
             }
         }
         Sp.n = Sp.n == 0 ? 0 : j + 1;
-        return true;
     }
 
     const Geometrie G;
@@ -253,55 +292,54 @@ private:
     const double SinS, CosS;
     const double Sonnenlaenge;              // degrees, -180 .. 180
     const double ErsteLaenge, LetzteLaenge; // of the columns just off the map
-    std::vector<double> Spalte;             // cos(lambda - lambda_s) of each column
+    // Whether the crossings can be found: otherwise every row goes pixel by
+    // pixel, a subsolar point that is no number as the rule has it.
+    const bool Berechenbar;
+    std::vector<double> Spalte; // cos(lambda - lambda_s) of each column
 };
 
 // The line of row y: its night columns with a day column among their four
 // neighbours, from the runs of the row (Mitte) and of those above and below
-// (empty off the map), in sorted disjoint spans.
-void Linienspannen(const std::vector<Lauf>& Oben, const std::vector<Lauf>& Mitte,
-                   const std::vector<Lauf>& Unten, int32_t W, std::vector<Spanne>& Kandidaten,
-                   std::vector<Spanne>& Linie) {
-    Kandidaten.clear();
+// (empty off the map), in sorted disjoint spans, each inside one run.
+void Linienspannen(const Zeilenpuffer<Lauf>& Oben, const Zeilenpuffer<Lauf>& Mitte,
+                   const Zeilenpuffer<Lauf>& Unten, Zeilenpuffer<Spanne>& Stuecke,
+                   Zeilenpuffer<Spanne>& Linie) {
     Linie.clear();
-    for (const Lauf& L : Mitte) {
-        if (L.Band != Tag) {
+    const Lauf* o = Oben.begin();
+    const Lauf* u = Unten.begin();
+    for (const Lauf* L = Mitte.begin(); L != Mitte.end(); ++L) {
+        if (L->Band == Tag) {
             continue;
         }
-        if (L.Anfang > 0) {
-            Kandidaten.push_back({L.Anfang - 1, L.Anfang});
+        Stuecke.clear();
+        if (L != Mitte.begin() && (L - 1)->Band == Tag) {
+            Stuecke.push_back({L->Anfang, L->Anfang + 1});
         }
-        if (L.Ende < W) {
-            Kandidaten.push_back({L.Ende, L.Ende + 1});
+        if (L + 1 != Mitte.end() && (L + 1)->Band == Tag) {
+            Stuecke.push_back({L->Ende - 1, L->Ende});
         }
-    }
-    for (const std::vector<Lauf>* Nachbar : {&Oben, &Unten}) {
-        for (const Lauf& L : *Nachbar) {
-            if (L.Band == Tag) {
-                Kandidaten.push_back({L.Anfang, L.Ende});
+        // The day above and below, where it meets this run.
+        const auto Nachbarn = [&](const Lauf*& n, const Lauf* Ende) {
+            for (; n != Ende && n->Ende <= L->Anfang; ++n) {
+            }
+            for (const Lauf* m = n; m != Ende && m->Anfang < L->Ende; ++m) {
+                if (m->Band == Tag) {
+                    Stuecke.push_back({std::max(m->Anfang, L->Anfang), std::min(m->Ende, L->Ende)});
+                }
+            }
+        };
+        Nachbarn(o, Oben.end());
+        Nachbarn(u, Unten.end());
+        Einsortieren(Stuecke.begin(), Stuecke.size(),
+                     [](Spanne p, Spanne q) { return p.Anfang < q.Anfang; });
+        const std::size_t Erstes = Linie.size();
+        for (const Spanne& S : Stuecke) {
+            if (Linie.size() > Erstes && S.Anfang <= Linie.back().Ende) {
+                Linie.back().Ende = std::max(Linie.back().Ende, S.Ende);
+            } else {
+                Linie.push_back(S);
             }
         }
-    }
-    std::sort(Kandidaten.begin(), Kandidaten.end(),
-              [](Spanne p, Spanne q) { return p.Anfang < q.Anfang; });
-    // Cut to the row's night runs, each piece inside one of them.
-    auto Nacht = Mitte.begin();
-    int32_t Bis = 0; // columns before it are done
-    for (const Spanne& Kandidat : Kandidaten) {
-        int32_t a = std::max(Kandidat.Anfang, Bis);
-        while (a < Kandidat.Ende) {
-            while (Nacht != Mitte.end() && (Nacht->Ende <= a || Nacht->Band == Tag)) {
-                ++Nacht;
-            }
-            if (Nacht == Mitte.end() || Nacht->Anfang >= Kandidat.Ende) {
-                break;
-            }
-            a = std::max(a, Nacht->Anfang);
-            const int32_t e = std::min(Kandidat.Ende, Nacht->Ende);
-            Linie.push_back({a, e});
-            a = e;
-        }
-        Bis = std::max(Bis, Kandidat.Ende);
     }
 }
 
@@ -333,10 +371,13 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
         }
     };
 
-    // Three rows' runs at a time: the line of a row needs those above and below.
-    std::array<std::vector<Lauf>, 3> Zeilen;
-    const std::vector<Lauf> Keine;
-    std::vector<Spanne> Kandidaten, Linienstuecke;
+    // Three rows' runs at a time: the line of a row needs those above and
+    // below. A row holds at most one run, one piece of line and two pieces
+    // of the day above and below it to each column.
+    std::array<Zeilenpuffer<Lauf>, 3> Zeilen{Zeilenpuffer<Lauf>(Breite), Zeilenpuffer<Lauf>(Breite),
+                                             Zeilenpuffer<Lauf>(Breite)};
+    const Zeilenpuffer<Lauf> Keine(0);
+    Zeilenpuffer<Spanne> Stuecke(2 * Breite + 2), Linienstuecke(Breite);
     if (H > 0) {
         E.Zeile(0, Zeilen[2]);
     }
@@ -345,9 +386,9 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
         if (y + 1 < H) {
             E.Zeile(y + 1, Zeilen[2]);
         }
-        const std::vector<Lauf>& Mitte = Zeilen[1];
-        Linienspannen(y > 0 ? Zeilen[0] : Keine, Mitte, y + 1 < H ? Zeilen[2] : Keine, W,
-                      Kandidaten, Linienstuecke);
+        const Zeilenpuffer<Lauf>& Mitte = Zeilen[1];
+        Linienspannen(y > 0 ? Zeilen[0] : Keine, Mitte, y + 1 < H ? Zeilen[2] : Keine, Stuecke,
+                      Linienstuecke);
 
         // The line's pixels are reported once the stream has stored them.
         const std::size_t Anfang = static_cast<std::size_t>(y) * Breite;
