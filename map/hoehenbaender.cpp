@@ -357,7 +357,10 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
     }
     const uint32_t Linienfarbe = AlsPixel(Schwarz);
     const Einteilung E(G, W, Sonnenort, Daemmerung);
-    Pixelstrom Strom(Ziel.Pixel.data(), Quelle.Pixel.data(), AmCacheVorbei(Quelle.Pixel.size()));
+    // Made in the base map's own pixels, each line is read before it is
+    // written: stores past the cache would save no reading, only evict it.
+    Pixelstrom Strom(Ziel.Pixel.data(), Quelle.Pixel.data(),
+                     &Ziel != &Quelle && AmCacheVorbei(Quelle.Pixel.size()));
     std::vector<std::size_t> Offen; // line pixels not yet reported, in order
     std::size_t Gemeldet = 0;
     const auto Melden = [&](std::size_t Bis) {
