@@ -45,10 +45,13 @@ double Bogenkosinus(double c) {
                                              -0.0501743046, 0.0308918810,  -0.0170881256,
                                              0.0066700901,  -0.0012624911};
     const double x = std::fabs(c);
-    double p = Beiwerte.back();
-    for (std::size_t i = Beiwerte.size() - 1; i-- > 0;) {
-        p = p * x + Beiwerte[i];
-    }
+    const double x2 = x * x;
+    // In pairs, so that the products need not wait for each other.
+    const double p01 = Beiwerte[0] + Beiwerte[1] * x;
+    const double p23 = Beiwerte[2] + Beiwerte[3] * x;
+    const double p45 = Beiwerte[4] + Beiwerte[5] * x;
+    const double p67 = Beiwerte[6] + Beiwerte[7] * x;
+    const double p = (p01 + p23 * x2) + (p45 + p67 * x2) * (x2 * x2);
     const double r = std::sqrt(1 - x) * p;
     return c < 0 ? std::numbers::pi - r : r;
 }
@@ -298,15 +301,26 @@ private:
     std::vector<double> Spalte; // cos(lambda - lambda_s) of each column
 };
 
+// The day spans among a row's runs.
+void Tagspannen(const Zeilenpuffer<Lauf>& Laeufe, Zeilenpuffer<Spanne>& Tage) {
+    Tage.clear();
+    for (const Lauf& L : Laeufe) {
+        if (L.Band == Tag) {
+            Tage.push_back({L.Anfang, L.Ende});
+        }
+    }
+}
+
 // The line of row y: its night columns with a day column among their four
-// neighbours, from the runs of the row (Mitte) and of those above and below
-// (empty off the map), in sorted disjoint spans, each inside one run.
-void Linienspannen(const Zeilenpuffer<Lauf>& Oben, const Zeilenpuffer<Lauf>& Mitte,
-                   const Zeilenpuffer<Lauf>& Unten, Zeilenpuffer<Spanne>& Stuecke,
+// neighbours, from the runs of the row (Mitte) and the day spans of those
+// above and below (empty off the map), in sorted disjoint spans, each inside
+// one run.
+void Linienspannen(const Zeilenpuffer<Spanne>& Oben, const Zeilenpuffer<Lauf>& Mitte,
+                   const Zeilenpuffer<Spanne>& Unten, Zeilenpuffer<Spanne>& Stuecke,
                    Zeilenpuffer<Spanne>& Linie) {
     Linie.clear();
-    const Lauf* o = Oben.begin();
-    const Lauf* u = Unten.begin();
+    const Spanne* o = Oben.begin();
+    const Spanne* u = Unten.begin();
     for (const Lauf* L = Mitte.begin(); L != Mitte.end(); ++L) {
         if (L->Band == Tag) {
             continue;
@@ -319,13 +333,11 @@ void Linienspannen(const Zeilenpuffer<Lauf>& Oben, const Zeilenpuffer<Lauf>& Mit
             Stuecke.push_back({L->Ende - 1, L->Ende});
         }
         // The day above and below, where it meets this run.
-        const auto Nachbarn = [&](const Lauf*& n, const Lauf* Ende) {
+        const auto Nachbarn = [&](const Spanne*& n, const Spanne* Ende) {
             for (; n != Ende && n->Ende <= L->Anfang; ++n) {
             }
-            for (const Lauf* m = n; m != Ende && m->Anfang < L->Ende; ++m) {
-                if (m->Band == Tag) {
-                    Stuecke.push_back({std::max(m->Anfang, L->Anfang), std::min(m->Ende, L->Ende)});
-                }
+            for (const Spanne* m = n; m != Ende && m->Anfang < L->Ende; ++m) {
+                Stuecke.push_back({std::max(m->Anfang, L->Anfang), std::min(m->Ende, L->Ende)});
             }
         };
         Nachbarn(o, Oben.end());
@@ -379,18 +391,23 @@ void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
     // of the day above and below it to each column.
     std::array<Zeilenpuffer<Lauf>, 3> Zeilen{Zeilenpuffer<Lauf>(Breite), Zeilenpuffer<Lauf>(Breite),
                                              Zeilenpuffer<Lauf>(Breite)};
-    const Zeilenpuffer<Lauf> Keine(0);
+    std::array<Zeilenpuffer<Spanne>, 3> Tage{
+        Zeilenpuffer<Spanne>(Breite), Zeilenpuffer<Spanne>(Breite), Zeilenpuffer<Spanne>(Breite)};
+    const Zeilenpuffer<Spanne> Keine(0);
     Zeilenpuffer<Spanne> Stuecke(2 * Breite + 2), Linienstuecke(Breite);
     if (H > 0) {
         E.Zeile(0, Zeilen[2]);
+        Tagspannen(Zeilen[2], Tage[2]);
     }
     for (int32_t y = 0; y < H; ++y) {
         std::rotate(Zeilen.begin(), Zeilen.begin() + 1, Zeilen.end());
+        std::rotate(Tage.begin(), Tage.begin() + 1, Tage.end());
         if (y + 1 < H) {
             E.Zeile(y + 1, Zeilen[2]);
+            Tagspannen(Zeilen[2], Tage[2]);
         }
         const Zeilenpuffer<Lauf>& Mitte = Zeilen[1];
-        Linienspannen(y > 0 ? Zeilen[0] : Keine, Mitte, y + 1 < H ? Zeilen[2] : Keine, Stuecke,
+        Linienspannen(y > 0 ? Tage[0] : Keine, Mitte, y + 1 < H ? Tage[2] : Keine, Stuecke,
                       Linienstuecke);
 
         // The line's pixels are reported once the stream has stored them.
