@@ -667,6 +667,7 @@ const Sonnenfall Sonnenorte[] = {
     {"the Sun over the north pole", {30, 90}},
     {"just east of the antimeridian", {179.9, 10}},
     {"just west of the antimeridian", {-179.95, -5}},
+    {"two turns further east", {97.3 + 720, 10}},
 };
 const std::pair<int32_t, int32_t> Genaugroessen[] = {{1036, 633}, {360, 160}, {181, 90}, {7, 3}};
 
