@@ -98,10 +98,9 @@ private:
     std::size_t n = 0;
 };
 
-// The spans of one row where the pixel centres lie at or above one band edge.
-// A row of the map meets the edge's circle at most twice, and each crossing
-// that reaches the map comes once more a turn further; more spans than this
-// send the row to the pixel-by-pixel rule.
+// The spans of one row where the pixel centres lie at or above one band edge:
+// one arc of the edge's circle, once for each turn it reaches on the map. A
+// map wider than two turns is classified pixel by pixel.
 struct Spannen {
     static constexpr std::size_t Platz = 4;
     std::array<Spanne, Platz> S;
@@ -114,9 +113,10 @@ struct Spannen {
 // On a row that rule depends on the column only through the cosine, so each
 // edge is met where cos(lambda - lambda_s) = (s_k - a) / b, at two longitudes
 // the same way either side of the Sun's: one acos per edge and row gives the
-// columns, and the rule itself decides the columns beside each crossing.
-// Elsewhere the rule and the crossings agree on every pixel whose altitude
-// lies further from an edge than the rounding of either, some 1e-14 degrees.
+// columns, and the rule itself decides the columns beside each crossing. The
+// others lie a column or more from it, on the side exact arithmetic puts
+// them, which is the rule's unless their altitude lies within the rule's
+// rounding of an edge, some 1e-14 degrees.
 class Einteilung {
 public:
     Einteilung(const Geometrie& Karte, int32_t Breite, const Erdort& Sonnenort, bool Daemmerung)
