@@ -114,16 +114,23 @@ void BM_Bild(benchmark::State& State) {
     Kennzahlen(State, Anfang);
 }
 
+// Which frame BM_BildGanz composes.
+enum Ganzbild : int64_t { Klassisch, GenauMitDaemmerung };
+
 // A whole frame composed afresh on a kept base map, as after a resize or on
 // a day step: two base maps of the same content take turns, so no frame can
-// be written as a change of the one before.
+// be written as a change of the one before. The precise frame, with the
+// twilight bands, is made for the classic model's subsolar point.
 void BM_BildGanz(benchmark::State& State) {
     const auto W = static_cast<int32_t>(State.range(0));
     const auto H = static_cast<int32_t>(State.range(1));
+    const bool Genau = State.range(2) == GenauMitDaemmerung;
+    State.SetLabel(Genau ? "precise, twilight" : "classic");
     const Kuestendaten& K = GeteilteKueste();
     const auto Kueste = GezeichneteKueste(K.Kueste, K.KuestenAnzahl);
-    const Bildauftrag A{.Breite = W, .Hoehe = H};
-    const Sonnengeometrie S = KlassischeGeometrie({21, 6, 12, 0, 2026, true});
+    const Bildauftrag A{.Breite = W, .Hoehe = H, .Daemmerung = Genau};
+    const Sonnengeometrie Klassik = KlassischeGeometrie({21, 6, 12, 0, 2026, true});
+    const Sonnengeometrie S = Genau ? GenaueGeometrie(Klassik.Sonnenort) : Klassik;
     std::optional<Basiskarte> Karten[2];
     Bild Frame;
     BildZeichnen(Karten[1], Frame, A, S, Kueste);
@@ -182,7 +189,11 @@ void BM_KarteAufbauen(benchmark::State& State) {
 
 BENCHMARK(BM_Memcpy);
 BENCHMARK(BM_Bild)->Args({FensterBreite, FensterHoehe})->Args({1920, 1080})->Args({3840, 2160});
-BENCHMARK(BM_BildGanz)->Args({FensterBreite, FensterHoehe})->Args({3840, 2160});
+BENCHMARK(BM_BildGanz)
+    ->Args({FensterBreite, FensterHoehe, Klassisch})
+    ->Args({FensterBreite, FensterHoehe, GenauMitDaemmerung})
+    ->Args({3840, 2160, Klassisch})
+    ->Args({3840, 2160, GenauMitDaemmerung});
 BENCHMARK(BM_BildGenau)
     ->Args({FensterBreite, FensterHoehe, false})
     ->Args({FensterBreite, FensterHoehe, true})

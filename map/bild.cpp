@@ -7,22 +7,13 @@
 #include "map/flaeche.h"
 #include "map/hoehenbaender.h"
 #include "map/linie.h"
+#include "map/maskieren.h"
 #include "map/pixel.h"
 #include "sky/gleitkomma.h"
 #include "sky/sonne.h"
 
-// SSE2 where the target has it. UMBRIX_PORTABEL builds the path every other
-// target takes, for the test that compares the two.
-#if defined(__SSE2__) && !defined(UMBRIX_PORTABEL)
-#define UMBRIX_SSE2 1
-#include <emmintrin.h>
-#else
-#define UMBRIX_SSE2 0
-#endif
-
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -32,6 +23,7 @@ namespace umbrix {
 namespace {
 
 using intern::AlsPixel;
+using intern::Maskieren;
 
 constexpr int64_t Rand = 50;          // the overlay reaches this far left of and above the map
 constexpr int64_t Ueberstand = 101;   // the overlay is this much wider and higher than the map
@@ -106,48 +98,6 @@ Markenbox MarkeBerechnen(const Geometrie& G, double Skala, const Erdort& Ort) {
 
 constexpr uint32_t Tagmaske = 0xFFFFFFFF; // the white overlay keeps every bit
 
-// Frames up to this size stay in the cache from one frame to the next; larger
-// ones go to memory anyway, and stores that bypass the cache save reading each
-// line of the frame in before it is overwritten.
-constexpr std::size_t Cachegrenze = std::size_t{8} << 20;
-
-// Four pixels, one vector register on every target with 128-bit vectors.
-using VierPixel = uint32_t __attribute__((vector_size(4 * sizeof(uint32_t))));
-constexpr int32_t Block = sizeof(VierPixel) / sizeof(uint32_t);
-
-// Ziel[i] = Quelle[i] & Maske for n pixels. Written four at a time by hand,
-// so that it takes no vectorising optimisation level: a distribution's -O2
-// builds it as fast as -O3. Vorbei: the stores bypass the cache, where the
-// target has such stores.
-UMBRIX_NUR_PIXEL void Schreiben(uint32_t* Ziel, const uint32_t* Quelle, int32_t n, uint32_t Maske,
-                                bool Vorbei) {
-    int32_t i = 0;
-#if UMBRIX_SSE2
-    if (Vorbei) {
-        for (; i < n && reinterpret_cast<uintptr_t>(Ziel + i) % sizeof(__m128i) != 0; ++i) {
-            Ziel[i] = Quelle[i] & Maske;
-        }
-        const __m128i M = _mm_set1_epi32(static_cast<int>(Maske));
-        for (; i + Block <= n; i += Block) {
-            const __m128i Q = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Quelle + i));
-            _mm_stream_si128(reinterpret_cast<__m128i*>(Ziel + i), _mm_and_si128(Q, M));
-        }
-    }
-#else
-    static_cast<void>(Vorbei);
-#endif
-    const VierPixel M = {Maske, Maske, Maske, Maske};
-    for (; i + Block <= n; i += Block) {
-        VierPixel Q;
-        std::memcpy(&Q, Quelle + i, sizeof Q);
-        Q &= M;
-        std::memcpy(Ziel + i, &Q, sizeof Q);
-    }
-    for (; i < n; ++i) {
-        Ziel[i] = Quelle[i] & Maske;
-    }
-}
-
 // Columns a .. b - 1 of one row: the base map ANDed with the night mask inside
 // the spans given by the sorted crossings Schnitte, with the day mask outside.
 void ZeileSchreiben(uint32_t* Ziel, const uint32_t* Quelle, std::span<const int32_t> Schnitte,
@@ -157,11 +107,11 @@ void ZeileSchreiben(uint32_t* Ziel, const uint32_t* Quelle, std::span<const int3
     for (std::size_t j = 0; j + 1 < Schnitte.size() && x < b; j += 2) {
         const int32_t Anfang = std::clamp(Schnitte[j], x, b);
         const int32_t Ende = std::clamp(Schnitte[j + 1], Anfang, b);
-        Schreiben(Ziel + x, Quelle + x, Anfang - x, Tagmaske, Vorbei);
-        Schreiben(Ziel + Anfang, Quelle + Anfang, Ende - Anfang, Nachtmaske, Vorbei);
+        Maskieren(Ziel + x, Quelle + x, Anfang - x, Tagmaske, Vorbei);
+        Maskieren(Ziel + Anfang, Quelle + Anfang, Ende - Anfang, Nachtmaske, Vorbei);
         x = Ende;
     }
-    Schreiben(Ziel + x, Quelle + x, b - x, Tagmaske, Vorbei);
+    Maskieren(Ziel + x, Quelle + x, b - x, Tagmaske, Vorbei);
 }
 
 // Whether column x lies in a night span of a row with the sorted crossings Schnitte.
@@ -280,14 +230,12 @@ void NachtpolygonLegen(const Zusammensetzung& Z, const Nachtecken& Ecken) {
     uint32_t* const Pixel = Z.Pixel();
     const auto Breite = static_cast<std::size_t>(Z.W);
     if (Z.Neu) {
-        const bool Vorbei = Z.B.Raster.Pixel.size() * sizeof(uint32_t) > Cachegrenze;
+        const bool Vorbei = intern::AmCacheVorbei(Z.B.Raster.Pixel.size());
         for (int32_t y = 0; y < Z.H; ++y) {
             ZeileSchreiben(Pixel + Index(0, y, Breite), Z.Zeile(Z.K, y), M.NeueSpannen.Schnitte(y),
                            0, Z.W, Vorbei);
         }
-#if UMBRIX_SSE2
-        _mm_sfence();
-#endif
+        intern::VorbeiAbschliessen();
     } else {
         M.Geschrieben.Anlegen(Z.W, Z.H);
         // Where the night spans of a row changed: the spans of both crossing

@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <functional>
 
-// The precise model's night, pixel by pixel: every pixel centre is classified
-// by the Sun's altitude there, and the base map is ANDed with the shade of its
-// band.
+// The precise model's night: every pixel centre is classified by the Sun's
+// altitude there, and the base map is ANDed with the shade of its band, in
+// runs found row by row from where the row crosses each band's edge.
 namespace umbrix::intern {
 
 // The shades of the bands, from the first below the horizon to the deepest:
@@ -26,8 +26,9 @@ inline constexpr Farbe Daemmerungsschatten[] = {Hellgrau, 0xE0E0E0, 0xD0D0D0, 0x
 // Ziel = Quelle AND the shade of each pixel's band, for the subsolar point
 // Sonnenort (degrees) on the map of geometry G; then the day-night line, one
 // pixel wide, on each night pixel that has a day pixel among its four
-// neighbours, each reported to Linie(x, y) after it is drawn. Ziel may be
-// Quelle; otherwise it has Quelle's size already.
+// neighbours, each reported to Linie(x, y) after it is drawn, row by row from
+// the top and left to right. Ziel may be Quelle; otherwise it has Quelle's
+// size already.
 void HoehenbaenderLegen(Bitmap& Ziel, const Bitmap& Quelle, const Geometrie& G,
                         const Erdort& Sonnenort, bool Daemmerung,
                         const std::function<void(int32_t, int32_t)>& Linie);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "map/bild.h"
+#include "map/hoehenbaender.h"
 
 #include "formen.h"
 #include "sky/fehler.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <random>
@@ -545,63 +547,66 @@ Bitmap GenauZeichnen(const Bitmap& Karte, const Erdort& Sonnenort, Bildauftrag A
 // The band edges in degrees of solar altitude, highest first: the Sun's centre
 // on the horizon as seen, then the ends of civil, nautical and astronomical
 // twilight; and the shade a white map takes below each.
-constexpr long double Bandkanten[] = {-0.833L, -6, -12, -18};
+constexpr double Bandkanten[] = {-0.833, -6, -12, -18};
 constexpr Farbe Bandgrau[] = {0xF0F0F0, 0xE0E0E0, 0xD0D0D0, 0xB0B0B0};
 constexpr Farbe Nachtgrau = 0xF0F0F0; // the night without twilight
-// Pixels whose altitude lies this close to an edge may fall on either side.
-constexpr long double Kantenabstand = 0.05L; // degrees
+// Pixels whose altitude lies this close to an edge may fall on either side:
+// far more than the rounding of the altitude, far less than a pixel's step.
+constexpr double Kantenabstand = 1e-9; // degrees
 
-// The Sun's altitude at every pixel centre of a map, in degrees, computed
-// apart from the frame's own arithmetic.
+// The Sun's altitude at every pixel centre of a map, in the frame's rule:
+// sin h = sin(phi) sin(phi_s) + cos(phi) cos(phi_s) cos(lambda - lambda_s)
+// for each pixel on its own, with lambda = (x - cx) / sx and phi = (cy - y) / sy.
 struct Hoehenfeld {
     int32_t W, H;
-    std::vector<long double> Hoehe; // row by row
+    std::vector<double> Sinus, Hoehe; // sin h and h in degrees, row by row
 
-    long double An(int32_t x, int32_t y) const {
-        return Hoehe[static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
-                     static_cast<std::size_t>(x)];
+    std::size_t Index(int32_t x, int32_t y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(W) +
+               static_cast<std::size_t>(x);
     }
+    double SinH(int32_t x, int32_t y) const { return Sinus[Index(x, y)]; }
+    double An(int32_t x, int32_t y) const { return Hoehe[Index(x, y)]; }
     bool Innen(int32_t x, int32_t y) const { return x >= 0 && x < W && y >= 0 && y < H; }
-    // Whether a 4-neighbour of (x, y) may be a day pixel.
-    bool NebenTag(int32_t x, int32_t y) const {
-        const std::pair<int32_t, int32_t> Nachbarn[] = {
-            {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-        return std::any_of(std::begin(Nachbarn), std::end(Nachbarn), [&](auto n) {
-            return Innen(n.first, n.second) &&
-                   An(n.first, n.second) >= Bandkanten[0] - Kantenabstand;
-        });
+    // Whether the pixel is clear of the horizon's edge and by day.
+    bool SicherTag(int32_t x, int32_t y) const {
+        return Innen(x, y) && An(x, y) > Bandkanten[0] + Kantenabstand;
     }
+    // Whether it lies so close to the horizon that it may be day or night.
+    bool Unsicher(int32_t x, int32_t y) const {
+        return Innen(x, y) && std::fabs(An(x, y) - Bandkanten[0]) <= Kantenabstand;
+    }
+    // The band by the rule: as many as the first Kanten edges it lies below;
+    // none when its altitude is too close to one of them.
+    std::optional<std::size_t> Band(int32_t x, int32_t y, std::size_t Kanten) const {
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < Kanten; ++i) {
+            if (std::fabs(An(x, y) - Bandkanten[i]) <= Kantenabstand) {
+                return std::nullopt;
+            }
+            k += SinH(x, y) < std::sin(Bandkanten[i] * Bogen) ? 1 : 0;
+        }
+        return k;
+    }
+
+    static constexpr double Bogen = std::numbers::pi / 180;
 };
 
 Hoehenfeld HoehenBerechnen(int32_t W, int32_t H, const Erdort& Sonne) {
-    constexpr long double Bogen = std::numbers::pi_v<long double> / 180;
+    constexpr double Bogen = Hoehenfeld::Bogen;
     const Geometrie G = GeometrieBerechnen(W, H);
-    Hoehenfeld F{W, H, {}};
-    const long double SinS = sinl(Sonne.Breite * Bogen);
-    const long double CosS = cosl(Sonne.Breite * Bogen);
+    Hoehenfeld F{W, H, {}, {}};
     for (int32_t y = 0; y < H; ++y) {
-        const long double Breite = (G.cy - y) / static_cast<long double>(G.sy) * Bogen;
+        const double Breite = (G.cy - y) / G.sy * Bogen;
         for (int32_t x = 0; x < W; ++x) {
-            const long double Laenge = (x - G.cx) / static_cast<long double>(G.sx);
-            const long double SinH =
-                sinl(Breite) * SinS + cosl(Breite) * CosS * cosl((Laenge - Sonne.Laenge) * Bogen);
-            F.Hoehe.push_back(asinl(std::clamp(SinH, -1.0L, 1.0L)) / Bogen);
+            const double Laenge = (x - G.cx) / G.sx;
+            F.Sinus.push_back(std::sin(Breite) * std::sin(Sonne.Breite * Bogen) +
+                              std::cos(Breite) * std::cos(Sonne.Breite * Bogen) *
+                                  std::cos((Laenge - Sonne.Laenge) * Bogen));
+            F.Hoehe.push_back(std::asin(std::clamp(F.Sinus.back(), -1.0, 1.0)) / Bogen);
         }
     }
     return F;
-}
-
-// The band of altitude h among the first Kanten edges: 0 by day, k below the
-// k-th edge; none when h lies too close to one of them.
-std::optional<std::size_t> Band(long double h, std::size_t Kanten) {
-    std::size_t k = 0;
-    for (std::size_t i = 0; i < Kanten; ++i) {
-        if (std::fabs(h - Bandkanten[i]) < Kantenabstand) {
-            return std::nullopt;
-        }
-        k += h < Bandkanten[i] ? 1 : 0;
-    }
-    return k;
 }
 
 // The mask the base map is ANDed with in band k.
@@ -609,8 +614,9 @@ Farbe Bandmaske(std::size_t k, bool Daemmerung) {
     return k == 0 ? Weiss : Daemmerung ? Bandgrau[k - 1] : Nachtgrau;
 }
 
-// Every pixel clear of the band edges is the base map ANDed with its band's
-// mask, or black on the line next to a possible day pixel. Returns how many
+// Every pixel clear of the band edges is what the rule makes it: the base map
+// ANDed with its band's mask, or black if it is night beside a day pixel; a
+// night pixel beside one that may be either may be either. Returns how many
 // pixels are not, and the first of them.
 std::pair<int64_t, std::string> KlassenPruefen(const Bitmap& Karte, const Bitmap& Bild,
                                                const Hoehenfeld& F, bool Daemmerung) {
@@ -619,15 +625,23 @@ std::pair<int64_t, std::string> KlassenPruefen(const Bitmap& Karte, const Bitmap
     for (int32_t y = 0; y < Bild.Hoehe; ++y) {
         for (int32_t x = 0; x < Bild.Breite; ++x) {
             const std::optional<std::size_t> k =
-                Band(F.An(x, y), Daemmerung ? std::size(Bandkanten) : 1);
+                F.Band(x, y, Daemmerung ? std::size(Bandkanten) : 1);
             if (!k) {
                 continue;
             }
             const Farbe Ist = PixelLesen(Bild, x, y);
-            if (Ist == Schwarz && *k > 0 && F.NebenTag(x, y)) {
-                continue;
-            }
-            if (Ist != (PixelLesen(Karte, x, y) & Bandmaske(*k, Daemmerung)) && Falsch++ == 0) {
+            const Farbe Schattiert = PixelLesen(Karte, x, y) & Bandmaske(*k, Daemmerung);
+            const std::pair<int32_t, int32_t> Nachbarn[] = {
+                {x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            const auto Irgendeiner = [&](auto Wie) {
+                return std::any_of(std::begin(Nachbarn), std::end(Nachbarn),
+                                   [&](auto n) { return (F.*Wie)(n.first, n.second); });
+            };
+            const bool Linie = *k > 0 && Irgendeiner(&Hoehenfeld::SicherTag);
+            const bool Vielleicht = *k > 0 && Irgendeiner(&Hoehenfeld::Unsicher);
+            const bool Richtig =
+                Linie ? Ist == Schwarz : Ist == Schattiert || (Vielleicht && Ist == Schwarz);
+            if (!Richtig && Falsch++ == 0) {
                 std::ostringstream Text;
                 Text << x << ", " << y << " at altitude " << F.An(x, y) << ": " << std::hex << Ist;
                 Erstes = Text.str();
@@ -648,6 +662,12 @@ const Sonnenfall Sonnenorte[] = {
     {"December solstice, 97.3 deg west", {-97.3, -23.44}},
     {"equinox, -180 deg", {-180, 0}},
     {"equinox, 97.3 deg east", {97.3, 0}},
+    {"the north pole on the horizon's edge", {-45, -0.833}},
+    {"the south pole on the nautical edge", {135, 12}},
+    {"the Sun over the north pole", {30, 90}},
+    {"just east of the antimeridian", {179.9, 10}},
+    {"just west of the antimeridian", {-179.95, -5}},
+    {"two turns further east", {97.3 + 720, 10}},
 };
 const std::pair<int32_t, int32_t> Genaugroessen[] = {{1036, 633}, {360, 160}, {181, 90}, {7, 3}};
 
@@ -789,7 +809,7 @@ TEST(Bild, GenauBaenderLassenGradnetzUndKuesteSehen) {
             std::vector<int64_t> Gradnetz(Kanten + 1), Kueste(Kanten + 1), Unsichtbar(Kanten + 1);
             for (int32_t y = 0; y < H; ++y) {
                 for (int32_t x = 0; x < W; ++x) {
-                    const std::optional<std::size_t> k = Band(F.An(x, y), Kanten);
+                    const std::optional<std::size_t> k = F.Band(x, y, Kanten);
                     const Farbe Grund = PixelLesen(Karte, x, y);
                     const Farbe Ist = PixelLesen(Bild, x, y);
                     if (!k || *k == 0 || Grund == Weiss || Ist == Schwarz) {
@@ -808,6 +828,59 @@ TEST(Bild, GenauBaenderLassenGradnetzUndKuesteSehen) {
             }
             EXPECT_GT(KuesteInDerNacht, 0);
         }
+    }
+}
+
+// The bands laid directly: each line pixel is reported once, after it is
+// drawn, row by row from the top and left to right, as the frame keeps them;
+// laid in the base map's own pixels they are the same. 2049 x 1025 pixels
+// are stored past the cache, in blocks of four that straddle the rows. A
+// subsolar point that is no number leaves each row to the rule, which finds
+// no night.
+TEST(Bild, GenauLiniePixelGemeldetWieGezeichnet) {
+    for (const auto& [W, H] : {std::pair{360, 160}, std::pair{2049, 1025}}) {
+        const Geometrie G = GeometrieBerechnen(W, H);
+        const Bitmap Leer = Weisse(W, H);
+        const Bitmap Karte = Grundkarte(W, H);
+        for (const Sonnenfall& f : Sonnenorte) {
+            SCOPED_TRACE(testing::Message() << f.Name << ", " << W << "x" << H);
+            Bitmap Ziel = Leer;
+            std::vector<std::pair<int32_t, int32_t>> Gemeldet; // row, column
+            int64_t NochNichtGezeichnet = 0;
+            intern::HoehenbaenderLegen(Ziel, Leer, G, f.Sonnenort, true, [&](int32_t x, int32_t y) {
+                NochNichtGezeichnet += PixelLesen(Ziel, x, y) == Schwarz ? 0 : 1;
+                Gemeldet.emplace_back(y, x);
+            });
+            EXPECT_EQ(NochNichtGezeichnet, 0);
+            std::vector<std::pair<int32_t, int32_t>> Gezeichnet;
+            for (int32_t y = 0; y < H; ++y) {
+                for (int32_t x = 0; x < W; ++x) {
+                    if (PixelLesen(Ziel, x, y) == Schwarz) {
+                        Gezeichnet.emplace_back(y, x);
+                    }
+                }
+            }
+            EXPECT_FALSE(Gezeichnet.empty());
+            EXPECT_EQ(Gemeldet, Gezeichnet);
+
+            Bitmap Getrennt = Karte;
+            Bitmap Eigen = Karte;
+            const auto Nichts = [](int32_t, int32_t) {};
+            intern::HoehenbaenderLegen(Getrennt, Karte, G, f.Sonnenort, true, Nichts);
+            intern::HoehenbaenderLegen(Eigen, Eigen, G, f.Sonnenort, true, Nichts);
+            EXPECT_EQ(Eigen.Pixel, Getrennt.Pixel);
+        }
+    }
+    const int32_t W = 360, H = 160;
+    const Geometrie G = GeometrieBerechnen(W, H);
+    const Bitmap Karte = Grundkarte(W, H);
+    constexpr double KeineZahl = std::numeric_limits<double>::quiet_NaN();
+    for (const Erdort Ort : {Erdort{KeineZahl, 10}, Erdort{10, KeineZahl}}) {
+        Bitmap Ziel = Karte;
+        int64_t Linie = 0;
+        intern::HoehenbaenderLegen(Ziel, Karte, G, Ort, true, [&](int32_t, int32_t) { ++Linie; });
+        EXPECT_EQ(Ziel.Pixel, Karte.Pixel);
+        EXPECT_EQ(Linie, 0);
     }
 }
 

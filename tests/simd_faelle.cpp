@@ -153,6 +153,7 @@ const std::vector<Fall> Faelle = {
      StreamingHoehe, 0},
     {"precise, odd width", Art::Genau, FensterBreite + 1, FensterHoehe, 0},
     {"precise, 4K", Art::Genau, UhdBreite, UhdHoehe, 0},
+    {"precise, odd width, streamed", Art::Genau, StreamingBreite, StreamingHoehe, 0},
     {"runs, one column", Art::Laeufe, 1, 37, 0},
     {"runs, width below a block", Art::Laeufe, 3, 29, 0},
     {"runs, odd width", Art::Laeufe, 37, 23, 0},
