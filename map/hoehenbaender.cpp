@@ -6,6 +6,7 @@
 #include "map/maskieren.h"
 #include "map/pixel.h"
 #include "sky/sonnengeometrie.h"
+#include "sky/winkel.h"
 
 #include <algorithm>
 #include <array>
@@ -18,20 +19,16 @@ namespace umbrix::intern {
 
 namespace {
 
-constexpr double Bogen = std::numbers::pi / 180; // radians per degree
-constexpr double Vollkreis = 360;                // degrees
-constexpr double Halbkreis = 180;
-constexpr double Grad = 180 / std::numbers::pi; // degrees per radian
-constexpr double Wende = 1 / Vollkreis;         // turns per degree
+constexpr double Wende = 1 / Vollkreis; // turns per degree
 constexpr std::size_t Baender = Daemmerungshoehen.size() + 1;
 constexpr uint8_t Tag = 0;
 
 // sin h of the band edges, highest first: the horizon, then the ends of the
 // three twilights.
 std::array<double, Baender> Schwellen() {
-    std::array<double, Baender> s{std::sin(Horizonthoehe * Bogen)};
+    std::array<double, Baender> s{std::sin(Horizonthoehe * GradInBogen)};
     for (std::size_t k = 0; k < Daemmerungshoehen.size(); ++k) {
-        s[k + 1] = std::sin(Daemmerungshoehen[k] * Bogen);
+        s[k + 1] = std::sin(Daemmerungshoehen[k] * GradInBogen);
     }
     return s;
 }
@@ -121,7 +118,7 @@ class Einteilung {
 public:
     Einteilung(const Geometrie& Karte, int32_t Breite, const Erdort& Sonnenort, bool Daemmerung)
         : G(Karte), W(Breite), Grenzen(Daemmerung ? Baender : 1), s(Schwellen()),
-          SinS(std::sin(Sonnenort.Breite * Bogen)), CosS(std::cos(Sonnenort.Breite * Bogen)),
+          SinS(std::sin(Sonnenort.Breite * GradInBogen)), CosS(std::cos(Sonnenort.Breite * GradInBogen)),
           Sonnenlaenge(std::remainder(Sonnenort.Laenge, Vollkreis)),
           ErsteLaenge((-1.0 - G.cx) / G.sx), LetzteLaenge((W - G.cx) / G.sx),
           Berechenbar(W > 0 && std::isfinite(Sonnenlaenge) && std::isfinite(SinS) &&
@@ -133,14 +130,14 @@ public:
         // phi = (cy - y) / sy, in degrees.
         for (int32_t x = 0; x < W; ++x) {
             Spalte[static_cast<std::size_t>(x)] =
-                std::cos(((x - G.cx) / G.sx - Sonnenort.Laenge) * Bogen);
+                std::cos(((x - G.cx) / G.sx - Sonnenort.Laenge) * GradInBogen);
         }
     }
 
     // The runs of row y, left to right, neighbours in different bands.
     void Zeile(int32_t y, Zeilenpuffer<Lauf>& Laeufe) const {
         Laeufe.clear();
-        const double Breitengrad = (G.cy - y) / G.sy * Bogen;
+        const double Breitengrad = (G.cy - y) / G.sy * GradInBogen;
         const double b = std::cos(Breitengrad) * CosS;
         const Reihe R{std::sin(Breitengrad) * SinS, b, 1 / std::fabs(b)};
         if (!Berechenbar) {
@@ -157,7 +154,7 @@ public:
         std::array<double, Baender> c{}, w{};
         for (std::size_t k = 0; k < Grenzen; ++k) {
             c[k] = (s[k] - R.a) * R.Kehrwert;
-            w[k] = Bogenkosinus(std::clamp(c[k], -1.0, 1.0)) * Grad;
+            w[k] = Bogenkosinus(std::clamp(c[k], -1.0, 1.0)) * BogenInGrad;
         }
         for (std::size_t k = 0; k < Grenzen; ++k) {
             Spannen Sp;

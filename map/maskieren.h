@@ -4,15 +4,7 @@
 #pragma once
 
 #include "map/pixel.h"
-
-// SSE2 where the target has it. UMBRIX_PORTABEL builds the path every other
-// target takes, for the test that compares the two.
-#if defined(__SSE2__) && !defined(UMBRIX_PORTABEL)
-#define UMBRIX_SSE2 1
-#include <emmintrin.h>
-#else
-#define UMBRIX_SSE2 0
-#endif
+#include "map/simd.h"
 
 #include <algorithm>
 #include <cstddef>

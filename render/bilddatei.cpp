@@ -3,16 +3,8 @@
 
 #include "render/bilddatei.h"
 
+#include "map/simd.h"
 #include "sky/fehler.h"
-
-// SSE2 where the target has it. UMBRIX_PORTABEL builds the path every other
-// target takes, for the test that compares the two.
-#if defined(__SSE2__) && !defined(UMBRIX_PORTABEL)
-#define UMBRIX_SSE2 1
-#include <emmintrin.h>
-#else
-#define UMBRIX_SSE2 0
-#endif
 
 #include <png.h>
 #include <zlib.h>

@@ -16,10 +16,13 @@ template <class T> inline constexpr T Viertelkreis_v = 90; // degrees from the e
 // The literal, not pi_v<T> / 180, so that binary128 long double (arm64) keeps
 // the digits the x87 format rounds, and both platforms compute alike.
 template <class T> inline constexpr T GradInBogen_v = static_cast<T>(0.017453292519943295769L);
+// Degrees per radian, 180 / pi, likewise.
+template <class T> inline constexpr T BogenInGrad_v = static_cast<T>(57.295779513082320876798L);
 
 inline constexpr double Vollkreis = Vollkreis_v<double>;
 inline constexpr double Halbkreis = Halbkreis_v<double>;
 inline constexpr double Viertelkreis = Viertelkreis_v<double>;
 inline constexpr double GradInBogen = GradInBogen_v<double>;
+inline constexpr double BogenInGrad = BogenInGrad_v<double>;
 
 } // namespace umbrix

@@ -9,6 +9,7 @@
 #include "sky/gleitkomma.h"
 #include "sky/kalender.h"
 #include "sky/sonne.h"
+#include "sky/winkel.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,6 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
-#include <numbers>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -584,26 +584,23 @@ struct Hoehenfeld {
             if (std::fabs(An(x, y) - Bandkanten[i]) <= Kantenabstand) {
                 return std::nullopt;
             }
-            k += SinH(x, y) < std::sin(Bandkanten[i] * Bogen) ? 1 : 0;
+            k += SinH(x, y) < std::sin(Bandkanten[i] * GradInBogen) ? 1 : 0;
         }
         return k;
     }
-
-    static constexpr double Bogen = std::numbers::pi / 180;
 };
 
 Hoehenfeld HoehenBerechnen(int32_t W, int32_t H, const Erdort& Sonne) {
-    constexpr double Bogen = Hoehenfeld::Bogen;
     const Geometrie G = GeometrieBerechnen(W, H);
     Hoehenfeld F{W, H, {}, {}};
     for (int32_t y = 0; y < H; ++y) {
-        const double Breite = (G.cy - y) / G.sy * Bogen;
+        const double Breite = (G.cy - y) / G.sy * GradInBogen;
         for (int32_t x = 0; x < W; ++x) {
             const double Laenge = (x - G.cx) / G.sx;
-            F.Sinus.push_back(std::sin(Breite) * std::sin(Sonne.Breite * Bogen) +
-                              std::cos(Breite) * std::cos(Sonne.Breite * Bogen) *
-                                  std::cos((Laenge - Sonne.Laenge) * Bogen));
-            F.Hoehe.push_back(std::asin(std::clamp(F.Sinus.back(), -1.0, 1.0)) / Bogen);
+            F.Sinus.push_back(std::sin(Breite) * std::sin(Sonne.Breite * GradInBogen) +
+                              std::cos(Breite) * std::cos(Sonne.Breite * GradInBogen) *
+                                  std::cos((Laenge - Sonne.Laenge) * GradInBogen));
+            F.Hoehe.push_back(std::asin(std::clamp(F.Sinus.back(), -1.0, 1.0)) / GradInBogen);
         }
     }
     return F;
@@ -745,7 +742,6 @@ TEST(Bild, GenauMarkenNurInIhremKasten) {
         {"97.3 deg west, December", {-97.3, -23.44}, 232, 244, 403, 415},
     };
     const int32_t W = 1036, H = 633;
-    constexpr double Halbkreis = 180; // degrees of longitude to the antipode
     const Bitmap Karte = Weisse(W, H);
     // Which colours a marker's box holds where it differs from the frame without it.
     const auto Pruefen = [&](const Fall& f, const Bitmap& Mit, const Bitmap& Ohne, Farbe Fuellung) {

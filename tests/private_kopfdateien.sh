@@ -7,7 +7,7 @@
 #   private_kopfdateien.sh <source folder>
 set -euo pipefail
 cd "$1"
-Oeffentlich='map/(bitmap|karte|kueste|bild|nachtgebiet|kappe)\.h'
+Oeffentlich='map/(bitmap|karte|kueste|bild|nachtgebiet|kappe|simd)\.h'
 Verstoesse="$(grep -rnE '#include "map/' app render tools bench --include='*.cpp' --include='*.h' \
     | grep -vE "#include \"$Oeffentlich\"" || true)"
 if [ -n "$Verstoesse" ]; then
