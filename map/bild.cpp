@@ -334,7 +334,8 @@ intern::Ellipsenraster AlsRaster(const Markenbox& Box) {
 // kept: it may be B's own pixels, and the frame is composed afresh over it.
 void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstand,
                     const Geometrie& G, double Skala, const Bildauftrag& A,
-                    const Sonnengeometrie& S) {
+                    const Himmelswert& Himmel) {
+    const Sonnengeometrie& S = Himmel.Sonne;
     const int32_t W = K.Breite;
     const int32_t H = K.Hoehe;
     const bool Klassisch = S.Modell == Sonnenmodell::Klassisch;
@@ -342,7 +343,8 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     const std::optional<Nachtecken> Ecken =
         Klassisch ? std::optional(NachtpolygonBerechnen(G, W, H, S)) : std::nullopt;
     const Markenbox Sonnenbox = MarkeBerechnen(G, Skala, S.Sonnenort);
-    const Markenbox Mondbox = A.Mondort ? MarkeBerechnen(G, Skala, *A.Mondort) : Markenbox{};
+    const Markenbox Mondbox =
+        Himmel.Mond ? MarkeBerechnen(G, Skala, Himmel.Mond->Mondort) : Markenbox{};
     if (!B.Gedaechtnis) {
         B.Gedaechtnis = std::make_unique<intern::Bildgedaechtnis>();
     }
@@ -378,7 +380,7 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     if (A.SonnenOrt) {
         SonnenmarkeZeichnen(Z, Sonnenmarke);
     }
-    if (A.Mondort) {
+    if (Himmel.Mond) {
         MondmarkeZeichnen(Z, AlsRaster(Mondbox));
     }
     if (Neu) {
@@ -398,7 +400,7 @@ Bild::Bild(Bild&&) noexcept = default;
 Bild& Bild::operator=(Bild&&) noexcept = default;
 
 const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
-                           const Sonnengeometrie& S, std::span<const KuestenPunkt> Kueste) {
+                           const Himmelswert& Himmel, std::span<const KuestenPunkt> Kueste) {
     const double Skala = SkalaBegrenzen(A.Skala);
     const int32_t W = std::max(A.Breite, 0);
     const int32_t H = std::max(A.Hoehe, 0);
@@ -406,11 +408,11 @@ const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bild
         Karte->GradNetz != A.GradNetz) {
         KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     }
-    Zusammensetzen(B, Karte->Bild, Karte->Stand, GeometrieBerechnen(W, H), Skala, A, S);
+    Zusammensetzen(B, Karte->Bild, Karte->Stand, GeometrieBerechnen(W, H), Skala, A, Himmel);
     return B.Raster;
 }
 
-const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Sonnengeometrie& S,
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Himmelswert& Himmel,
                            std::span<const KuestenPunkt> Kueste) {
     const double Skala = SkalaBegrenzen(A.Skala);
     const int32_t W = std::max(A.Breite, 0);
@@ -418,7 +420,7 @@ const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Sonnengeometrie&
     std::optional<Basiskarte> Karte;
     KarteAufbauen(Karte, W, H, Skala, A.GradNetz, Kueste);
     B.Raster = std::move(Karte->Bild);
-    Zusammensetzen(B, B.Raster, std::nullopt, GeometrieBerechnen(W, H), Skala, A, S);
+    Zusammensetzen(B, B.Raster, std::nullopt, GeometrieBerechnen(W, H), Skala, A, Himmel);
     return B.Raster;
 }
 

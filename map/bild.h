@@ -7,7 +7,7 @@
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "sky/erdort.h"
-#include "sky/sonnengeometrie.h"
+#include "sky/himmelswert.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,8 @@
 // their frames here.
 namespace umbrix {
 
-// What a frame shows of the Sun's geometry, and at what size.
+// What a frame shows of a moment's sky, and at what size: display choices
+// only; the moment is the Himmelswert's.
 struct Bildauftrag {
     int32_t Breite = 0; // device pixels; the geometry follows them
     int32_t Hoehe = 0;
@@ -28,7 +29,6 @@ struct Bildauftrag {
     bool GradNetz = true;    // the base map's graticule
     bool SonnenOrt = true;   // the sun marker
     bool Daemmerung = false; // precise model: the twilight bands
-    std::optional<Erdort> Mondort = std::nullopt; // precise model: the moon marker here, degrees
 };
 
 // Device pixels: columns Links .. Rechts - 1 of rows Oben .. Unten - 1.
@@ -59,10 +59,10 @@ struct Bild {
     std::unique_ptr<intern::Bildgedaechtnis> Gedaechtnis;
 };
 
-// Composes the frame of the Sun's geometry S for A into B and returns it. The
-// layers over the base map: the night (the classic model's night polygon, or
-// the bands of the precise model's solar altitude), the day-night line, the
-// sun marker and the moon marker. Karte is rebuilt from Kueste
+// Composes the frame of the sky H for A into B and returns it. The layers over
+// the base map: the night (the classic model's night polygon, or the bands of
+// the precise model's solar altitude), the day-night line, the sun marker and,
+// when H has the Moon, the moon marker. Karte is rebuilt from Kueste
 // first when it is absent or was built for another size, scale or graticule;
 // new coastlines are the caller's to announce by dropping Karte. B keeps its
 // storage from one frame to the next and lists in B.Geaendert the parts that
@@ -70,13 +70,13 @@ struct Bild {
 // arithmetic error; B then holds the frame before, while Karte keeps what was
 // drawn of it.
 const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bildauftrag& A,
-                           const Sonnengeometrie& S, std::span<const KuestenPunkt> Kueste);
+                           const Himmelswert& H, std::span<const KuestenPunkt> Kueste);
 
 // The same frame for a caller that keeps no base map, as a renderer of single
 // images: the base map is built in B's own pixels and the frame composed over
 // it, in the memory of one bitmap instead of two. Throws Fehler like the
 // other; B then holds nothing to show.
-const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Sonnengeometrie& S,
+const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Himmelswert& H,
                            std::span<const KuestenPunkt> Kueste);
 
 } // namespace umbrix

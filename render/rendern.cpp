@@ -111,17 +111,14 @@ const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswe
         throw Fehler(Kuestenbericht(Kuestendatei, Kuestenfehler("", 0, NichtGenugSpeicher)));
     }
 
-    Bildauftrag Auftrag{.Breite = A.Bild.Breite,
+    const Bildauftrag Auftrag{.Breite = A.Bild.Breite,
                         .Hoehe = A.Bild.Hoehe,
                         .Skala = A.Bild.Skala,
                         .GradNetz = A.Bild.GradNetz,
                         .SonnenOrt = A.Bild.SonnenOrt,
                         .Daemmerung = A.Bild.Daemmerung};
-    if (H.Mond) {
-        Auftrag.Mondort = H.Mond->Mondort;
-    }
     try {
-        return BildZeichnen(Frame, Auftrag, H.Sonne, GezeichneteKueste(Kueste, KuestenAnzahl));
+        return BildZeichnen(Frame, Auftrag, H, GezeichneteKueste(Kueste, KuestenAnzahl));
     } catch (const Kuestenfehler& e) {
         throw Fehler(Kuestenbericht(Kuestendatei, e));
     } catch (const std::bad_alloc&) {

@@ -14,7 +14,12 @@
 namespace umbrix {
 
 struct Himmelswert {
-    Sonnengeometrie Sonne;
+    Himmelswert() = default;
+    // The sky of the Sun alone, as the window's model gives it: any
+    // Sonnengeometrie stands for it.
+    Himmelswert(const Sonnengeometrie& S) : Sonne(S) {} // NOLINT(google-explicit-constructor)
+
+    Sonnengeometrie Sonne{};
     // The classic model's fields, the year of their date among them; empty
     // for the precise model.
     std::optional<Feldmoment> Felder;

@@ -534,14 +534,25 @@ TEST(Bild, LeereZeichenflaeche) {
 
 // ---- The precise model's frame ----
 
-// The precise frame on a given base map for the subsolar point Sonnenort; A
-// chooses markers and twilight, the map gives the size.
-Bitmap GenauZeichnen(const Bitmap& Karte, const Erdort& Sonnenort, Bildauftrag A) {
+// A precise sky with the Sun overhead at Sonnenort and the Moon at Mondort
+// (degrees), full and waxing.
+Himmelswert MitMond(const Erdort& Sonnenort, const Erdort& Mondort) {
+    Himmelswert H = GenaueGeometrie(Sonnenort);
+    H.Mond = Mondstand{Mondort, 1, true};
+    return H;
+}
+
+// The precise frame on a given base map for the subsolar point Sonnenort and,
+// when given, the sublunar point Mondort; A chooses markers and twilight, the
+// map gives the size.
+Bitmap GenauZeichnen(const Bitmap& Karte, const Erdort& Sonnenort, Bildauftrag A,
+                     const std::optional<Erdort>& Mondort = std::nullopt) {
     A.Breite = Karte.Breite;
     A.Hoehe = Karte.Hoehe;
     std::optional<Basiskarte> K = Basiskarte{Karte, SkalaBegrenzen(A.Skala), A.GradNetz};
     Bild Frame;
-    return BildZeichnen(K, Frame, A, GenaueGeometrie(Sonnenort), {});
+    return BildZeichnen(K, Frame, A,
+                        Mondort ? MitMond(Sonnenort, *Mondort) : GenaueGeometrie(Sonnenort), {});
 }
 
 // The band edges in degrees of solar altitude, highest first: the Sun's centre
@@ -778,8 +789,7 @@ TEST(Bild, GenauMarkenNurInIhremKasten) {
                                                    : f.Ort.Laenge + Halbkreis,
                                   -f.Ort.Breite};
             const Bitmap Ohne = GenauZeichnen(Karte, Gegenort, {.SonnenOrt = false});
-            Pruefen(f, GenauZeichnen(Karte, Gegenort, {.SonnenOrt = false, .Mondort = f.Ort}), Ohne,
-                    Weiss);
+            Pruefen(f, GenauZeichnen(Karte, Gegenort, {.SonnenOrt = false}, f.Ort), Ohne, Weiss);
             // Beneath the moon it is night.
             EXPECT_EQ(PixelLesen(Ohne, (f.x0 + f.x1) / 2, (f.y0 + f.y1) / 2), Nachtgrau);
         }
@@ -888,13 +898,11 @@ TEST(Bild, GenauUndKlassischImWechsel) {
     std::optional<Basiskarte> Karte = Basiskarte{Grundkarte(W, H), 1, true};
     const Bildauftrag Klassisch{.Breite = W, .Hoehe = H};
     const Bildauftrag Daemmerung{.Breite = W, .Hoehe = H, .Daemmerung = true};
-    const Bildauftrag MitMond{
-        .Breite = W, .Hoehe = H, .Daemmerung = true, .Mondort = Erdort{-120, -10}};
     const Bildauftrag OhneMarken{.Breite = W, .Hoehe = H, .SonnenOrt = false};
     struct Schritt {
         const char* Name;
         Bildauftrag A;
-        Sonnengeometrie S;
+        Himmelswert S;
         bool Ganz; // written whole, not as the change to the frame before
     };
     const Schritt Schritte[] = {
@@ -903,7 +911,7 @@ TEST(Bild, GenauUndKlassischImWechsel) {
          false},
         {"precise after classic", Klassisch, GenaueGeometrie({-0.5, 23.44}), true},
         {"precise with twilight", Daemmerung, GenaueGeometrie({-0.5, 23.44}), true},
-        {"precise with the moon", MitMond, GenaueGeometrie({-1, 23.44}), true},
+        {"precise with the moon", Daemmerung, MitMond({-1, 23.44}, {-120, -10}), true},
         {"classic after precise", Klassisch, KlassischeGeometrie({21, 6, 12, 4, Jahr, false}),
          true},
         {"classic, two minutes later again", Klassisch,
@@ -926,10 +934,14 @@ TEST(Bild, GenauUndKlassischImWechsel) {
     Kueste[1] = {10, -60, 0};
     Kueste[2] = {-20, 40, 1};
     const auto Saetze = GezeichneteKueste(Kueste, 2);
-    for (const Bildauftrag& A : {Daemmerung, MitMond, OhneMarken}) {
+    const std::pair<Bildauftrag, Himmelswert> Eigenes[] = {
+        {Daemmerung, GenaueGeometrie({-60, 10})},
+        {Daemmerung, MitMond({-60, 10}, {-120, -10})},
+        {OhneMarken, GenaueGeometrie({-60, 10})},
+    };
+    for (const auto& [A, S] : Eigenes) {
         std::optional<Basiskarte> Eigene;
         Bild MitKarte, Einzeln;
-        const Sonnengeometrie S = GenaueGeometrie({-60, 10});
         EXPECT_EQ(BildZeichnen(Einzeln, A, S, Saetze).Pixel,
                   BildZeichnen(Eigene, MitKarte, A, S, Saetze).Pixel);
     }

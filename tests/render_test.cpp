@@ -1347,11 +1347,11 @@ TEST(Render, GenauWieDerHimmel) {
         int32_t KuestenAnzahl = 0;
         KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
         Bild Frame;
-        const Bitmap& Soll = BildZeichnen(
-            Frame,
-            {.Breite = W, .Hoehe = H, .Daemmerung = true,
-             .Mondort = GenauerMondstand(Utc, f.Dut1).Mondort},
-            GenaueGeometrie(Sonne), GezeichneteKueste(Kueste, KuestenAnzahl));
+        Himmelswert Himmel = GenaueGeometrie(Sonne);
+        Himmel.Mond = GenauerMondstand(Utc, f.Dut1);
+        const Bitmap& Soll =
+            BildZeichnen(Frame, {.Breite = W, .Hoehe = H, .Daemmerung = true}, Himmel,
+                         GezeichneteKueste(Kueste, KuestenAnzahl));
         EXPECT_EQ(Farbwerte(QImage(Ordner.filePath("a.ppm"))), Farbwerte(Soll));
 
         const QString Datei = Ordner.filePath("a.geojson");

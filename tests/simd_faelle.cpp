@@ -124,9 +124,10 @@ Bitmap Bildmachen(const Fall& F) {
     case Art::KlassischEigen:
         return BildZeichnen(Frame, A, KlassischeGeometrie(Sommermittag), Kueste());
     case Art::Genau: {
-        const Bildauftrag Genau{
-            .Breite = F.Breite, .Hoehe = F.Hoehe, .Daemmerung = true, .Mondort = Mondort};
-        return BildZeichnen(Karte, Frame, Genau, GenaueGeometrie(Sonnenort), Kueste());
+        const Bildauftrag Genau{.Breite = F.Breite, .Hoehe = F.Hoehe, .Daemmerung = true};
+        Himmelswert Himmel = GenaueGeometrie(Sonnenort);
+        Himmel.Mond = Mondstand{Mondort, 1, true};
+        return BildZeichnen(Karte, Frame, Genau, Himmel, Kueste());
     }
     case Art::Laeufe:
         return Laeufe(F.Breite, F.Hoehe);
