@@ -60,8 +60,7 @@ Nachtecken NachtpolygonBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoe
     const Erweitert sy = G.sy;
     for (int32_t i = ErsteLaenge; i <= LetzteLaenge; ++i) {
         const double dx = AlsDouble(i * sx);
-        const double dy =
-            AlsDouble(-static_cast<Erweitert>(Grenzbreite(S.Stand, i, Tangens)) * sy);
+        const double dy = AlsDouble(-static_cast<Erweitert>(Grenzbreite(S.Stand, i, Tangens)) * sy);
         Ecken[static_cast<std::size_t>(i - ErsteLaenge)] = {Pixelort(G.cx, dx, Rand),
                                                             Pixelort(G.cy, dy, Rand)};
     }
@@ -118,7 +117,6 @@ void ZeileSchreiben(uint32_t* Ziel, const uint32_t* Quelle, std::span<const int3
 bool InDerNacht(std::span<const int32_t> Schnitte, int32_t x) {
     return (std::upper_bound(Schnitte.begin(), Schnitte.end(), x) - Schnitte.begin()) % 2 == 1;
 }
-
 
 // The parts of a frame that were written, in tiles: few enough rectangles to
 // show, small enough that a simulation step repaints a small part of the map.
@@ -283,11 +281,61 @@ void UmrissZeichnen(const Zusammensetzung& Z, const Nachtecken& Ecken) {
 void HoehenLegen(const Zusammensetzung& Z, const Geometrie& G, const Erdort& Sonnenort,
                  bool Daemmerung) {
     Z.M.Ueberzeichnet.clear();
-    intern::HoehenbaenderLegen(Z.B.Raster, Z.K, G, Sonnenort, Daemmerung,
-                               [&](int32_t px, int32_t py) {
-                                   Z.M.Ueberzeichnet.push_back(
-                                       Index(px, py, static_cast<std::size_t>(Z.W)));
-                               });
+    intern::HoehenbaenderLegen(
+        Z.B.Raster, Z.K, G, Sonnenort, Daemmerung, [&](int32_t px, int32_t py) {
+            Z.M.Ueberzeichnet.push_back(Index(px, py, static_cast<std::size_t>(Z.W)));
+        });
+}
+
+// One model's night over the base map: the night itself and its day-night
+// line. The frame composes it without asking which model made it.
+class Nachtschicht {
+public:
+    virtual ~Nachtschicht() = default;
+    // Whether a frame of this night can be written as its change to the frame
+    // before on the same base map.
+    virtual bool Fortschreibbar() const = 0;
+    virtual void Legen(const Zusammensetzung& Z) const = 0;
+};
+
+// The classic model's night polygon and its outline.
+class KlassischeNacht final : public Nachtschicht {
+public:
+    explicit KlassischeNacht(const Nachtecken& Ecken) : Ecken_(Ecken) {}
+    bool Fortschreibbar() const override { return true; }
+    void Legen(const Zusammensetzung& Z) const override {
+        NachtpolygonLegen(Z, Ecken_);
+        UmrissZeichnen(Z, Ecken_);
+    }
+
+private:
+    Nachtecken Ecken_;
+};
+
+// The precise model's bands of solar altitude with their line.
+class GenaueNacht final : public Nachtschicht {
+public:
+    GenaueNacht(const Geometrie& G, const Erdort& Sonnenort, bool Daemmerung)
+        : G_(G), Sonnenort_(Sonnenort), Daemmerung_(Daemmerung) {}
+    bool Fortschreibbar() const override { return false; }
+    void Legen(const Zusammensetzung& Z) const override {
+        HoehenLegen(Z, G_, Sonnenort_, Daemmerung_);
+    }
+
+private:
+    Geometrie G_;
+    Erdort Sonnenort_;
+    bool Daemmerung_;
+};
+
+// The night of S's model: the one place that tells the models apart. Throws
+// Fehler where the model's arithmetic fails.
+std::unique_ptr<Nachtschicht> NachtschichtBilden(const Sonnengeometrie& S, const Geometrie& G,
+                                                 int32_t W, int32_t H, bool Daemmerung) {
+    if (S.Modell == Sonnenmodell::Klassisch) {
+        return std::make_unique<KlassischeNacht>(NachtpolygonBerechnen(G, W, H, S));
+    }
+    return std::make_unique<GenaueNacht>(G, S.Sonnenort, Daemmerung);
 }
 
 // The base map beneath a marker, kept before the night is laid when the frame
@@ -326,11 +374,11 @@ intern::Ellipsenraster AlsRaster(const Markenbox& Box) {
     return {AufKarte(Box.LinksOben), AufKarte(Box.RechtsUnten)};
 }
 
-// The frame of S for the base map K (with geometry G) into B, layer by layer:
-// the night, the day-night line, the sun marker, the moon marker. The
-// classic model's frame is made afresh, or where it differs from the frame B
-// holds when that was composed on the same base map, the one numbered
-// Kartenstand; the precise model's always afresh. Without a number K is not
+// The frame of the sky Himmel for the base map K (with geometry G) into B,
+// layer by layer: the night with its day-night line, the sun marker, the moon
+// marker. A night that can be written as a change (the classic model's) is
+// written where the frame differs from the one B holds when that was composed
+// on the same base map, the one numbered Kartenstand; otherwise afresh. Without a number K is not
 // kept: it may be B's own pixels, and the frame is composed afresh over it.
 void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstand,
                     const Geometrie& G, double Skala, const Bildauftrag& A,
@@ -338,10 +386,8 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     const Sonnengeometrie& S = Himmel.Sonne;
     const int32_t W = K.Breite;
     const int32_t H = K.Hoehe;
-    const bool Klassisch = S.Modell == Sonnenmodell::Klassisch;
     // Everything that can fail comes first, so a failure leaves B as it was.
-    const std::optional<Nachtecken> Ecken =
-        Klassisch ? std::optional(NachtpolygonBerechnen(G, W, H, S)) : std::nullopt;
+    const std::unique_ptr<Nachtschicht> Nacht = NachtschichtBilden(S, G, W, H, A.Daemmerung);
     const Markenbox Sonnenbox = MarkeBerechnen(G, Skala, S.Sonnenort);
     const Markenbox Mondbox =
         Himmel.Mond ? MarkeBerechnen(G, Skala, Himmel.Mond->Mondort) : Markenbox{};
@@ -350,7 +396,7 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     }
     intern::Bildgedaechtnis& M = *B.Gedaechtnis;
     Bitmap& Ziel = B.Raster;
-    const bool Neu = !Klassisch || !Kartenstand || M.Kartenstand != *Kartenstand ||
+    const bool Neu = !Nacht->Fortschreibbar() || !Kartenstand || M.Kartenstand != *Kartenstand ||
                      Ziel.Breite != W || Ziel.Hoehe != H || Ziel.Pixel.size() != K.Pixel.size();
     if (&Ziel != &K) {
         intern::PlatzFuerPixel(Ziel.Pixel, K.Pixel.size());
@@ -371,12 +417,7 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     if (A.SonnenOrt && Z.Ueberdeckt) {
         MarkengrundMerken(Z, Sonnenmarke);
     }
-    if (Klassisch) {
-        NachtpolygonLegen(Z, *Ecken);
-        UmrissZeichnen(Z, *Ecken);
-    } else {
-        HoehenLegen(Z, G, S.Sonnenort, A.Daemmerung);
-    }
+    Nacht->Legen(Z);
     if (A.SonnenOrt) {
         SonnenmarkeZeichnen(Z, Sonnenmarke);
     }
@@ -388,8 +429,9 @@ void Zusammensetzen(Bild& B, const Bitmap& K, std::optional<uint64_t> Kartenstan
     } else {
         M.Geschrieben.Bereiche(B.Geaendert);
     }
-    // A precise frame keeps no spans: the next frame is made afresh.
-    M.Kartenstand = Klassisch ? Kartenstand.value_or(0) : 0;
+    // A night that cannot be written as a change keeps no spans: the next
+    // frame is made afresh.
+    M.Kartenstand = Nacht->Fortschreibbar() ? Kartenstand.value_or(0) : 0;
 }
 
 } // namespace

@@ -112,11 +112,11 @@ const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswe
     }
 
     const Bildauftrag Auftrag{.Breite = A.Bild.Breite,
-                        .Hoehe = A.Bild.Hoehe,
-                        .Skala = A.Bild.Skala,
-                        .GradNetz = A.Bild.GradNetz,
-                        .SonnenOrt = A.Bild.SonnenOrt,
-                        .Daemmerung = A.Bild.Daemmerung};
+                              .Hoehe = A.Bild.Hoehe,
+                              .Skala = A.Bild.Skala,
+                              .GradNetz = A.Bild.GradNetz,
+                              .SonnenOrt = A.Bild.SonnenOrt,
+                              .Daemmerung = A.Bild.Daemmerung};
     try {
         return BildZeichnen(Frame, Auftrag, H, GezeichneteKueste(Kueste, KuestenAnzahl));
     } catch (const Kuestenfehler& e) {

@@ -6,8 +6,8 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
-#include "sky/sonnengeometrie.h"
 #include "render/bilddatei.h"
+#include "sky/sonnengeometrie.h"
 
 #include <iterator>
 #include <optional>
