@@ -8,6 +8,7 @@
 #include "map/ganz128.h"
 #include "map/linie.h"
 #include "map/pixel.h"
+#include "sky/winkel.h"
 
 #include <algorithm>
 #include <array>
@@ -160,8 +161,6 @@ std::string Bildtext(const Bitmap& B) {
 namespace {
 
 constexpr int32_t GroessteStellen = 12;
-constexpr int64_t Halbkreis = 180;
-constexpr int64_t Viertelkreis = 90;
 
 // A position rounded as GeoJSON writes it, in units of 10^-Stellen degrees,
 // with the text it is written as.
@@ -255,8 +254,8 @@ std::string FlaechenFehler(std::span<const Ring> Ringe, int32_t Stellen) {
         }
         Int128 Flaeche = 0;
         for (std::size_t i = 0; i < P.size(); ++i) {
-            if (std::abs(P[i].x) > Halbkreis * Einheit ||
-                std::abs(P[i].y) > Viertelkreis * Einheit) {
+            if (std::abs(P[i].x) > Halbkreis_v<int64_t> * Einheit ||
+                std::abs(P[i].y) > Viertelkreis_v<int64_t> * Einheit) {
                 return Name + "position " + std::to_string(i) + " out of range: " + P[i].Text;
             }
             if (i == 0) {
