@@ -3,7 +3,7 @@
 
 #pragma once
 
-#include "map/pixel.h"
+#include "map/raster/pixel.h"
 #include "map/simd.h"
 
 #include <algorithm>
