@@ -6,6 +6,7 @@
 #include "map/bitmap.h"
 #include "map/raster/ganz128.h"
 #include "map/raster/pixel.h"
+#include "map/raster/privat.h"
 
 #include <algorithm>
 #include <cstdint>

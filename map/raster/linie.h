@@ -5,6 +5,7 @@
 
 #include "map/bitmap.h"
 #include "map/raster/ganz128.h"
+#include "map/raster/privat.h"
 
 #include <cstdint>
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/raster/pixel.h"
+#include "map/raster/privat.h"
 #include "map/simd.h"
 
 #include <algorithm>

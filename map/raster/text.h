@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/raster/glyphen.h"
+#include "map/raster/privat.h"
 #include "map/raster/raster.h"
 
 #include <string_view>
