@@ -3,12 +3,12 @@
 
 #include "map/bild.h"
 
-#include "map/ellipsenraster.h"
-#include "map/flaeche.h"
-#include "map/hoehenbaender.h"
-#include "map/linie.h"
-#include "map/maskieren.h"
-#include "map/pixel.h"
+#include "map/raster/ellipsenraster.h"
+#include "map/raster/flaeche.h"
+#include "map/raster/hoehenbaender.h"
+#include "map/raster/linie.h"
+#include "map/raster/maskieren.h"
+#include "map/raster/pixel.h"
 #include "sky/gleitkomma.h"
 #include "sky/sonne.h"
 

@@ -3,9 +3,9 @@
 
 #include "map/karte.h"
 
-#include "map/glyphen.h"
-#include "map/raster.h"
-#include "map/text.h"
+#include "map/raster/glyphen.h"
+#include "map/raster/raster.h"
+#include "map/raster/text.h"
 #include "sky/fehler.h"
 #include "sky/gleitkomma.h"
 #include "sky/winkel.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 
 #include "map/bild.h"
-#include "map/hoehenbaender.h"
+#include "map/raster/hoehenbaender.h"
 
 #include "formen.h"
 #include "sky/fehler.h"

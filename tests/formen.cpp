@@ -3,11 +3,11 @@
 
 #include "formen.h"
 
-#include "map/ellipsenraster.h"
-#include "map/flaeche.h"
-#include "map/ganz128.h"
-#include "map/linie.h"
-#include "map/pixel.h"
+#include "map/raster/ellipsenraster.h"
+#include "map/raster/flaeche.h"
+#include "map/raster/ganz128.h"
+#include "map/raster/linie.h"
+#include "map/raster/pixel.h"
 #include "sky/winkel.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/text.h"
+#include "map/raster/text.h"
 
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
-#include "map/pixel.h"
+#include "map/raster/pixel.h"
 
 #include <QFont>
 #include <QFontDatabase>

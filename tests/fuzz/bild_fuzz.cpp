@@ -15,9 +15,9 @@
 // doubles, pen flag as int32), any bit pattern included.
 #include "notation/feldwert.h"
 #include "map/bild.h"
-#include "map/glyphen.h"
 #include "map/kueste.h"
-#include "map/text.h"
+#include "map/raster/glyphen.h"
+#include "map/raster/text.h"
 #include "sky/fehler.h"
 
 #include <cstddef>

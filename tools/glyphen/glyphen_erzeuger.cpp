@@ -3,7 +3,7 @@
 
 // glyphen_erzeuger: bakes the label glyph sets from DejaVu Sans as Qt draws
 // them (unsmoothed, 10 points at 96 * scale pixels per inch) and writes them
-// as the C++ tables of map/glyphen.cpp.
+// as the C++ tables of map/raster/glyphen.cpp.
 //
 // Qt places each glyph at the pixel column its pen has reached, rounded down,
 // while the pen moves by fractional advances; the tables keep the advances in
@@ -63,7 +63,7 @@ const char* const Kopf =
 // Generated file, do not edit. It is written by tools/glyphen, from the top of
 // the source tree with the build folder build:
 //   cmake --build build --target glyphen_erzeuger
-//   build/tools/glyphen/glyphen_erzeuger FONT map/glyphen.cpp
+//   build/tools/glyphen/glyphen_erzeuger FONT map/raster/glyphen.cpp
 // where FONT is /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf (Debian's
 // fonts-dejavu-core). The test glyphen_daten_reproduzierbar checks that it is.
 //
@@ -332,7 +332,8 @@ std::string Binaer(uint32_t Zeile, int32_t Breite) {
 
 std::string Quelltext(const std::vector<Satz>& Saetze) {
     std::ostringstream Q;
-    Q << Kopf << "\n#include \"map/glyphen.h\"\n\nnamespace umbrix::intern {\n\nnamespace {\n";
+    Q << Kopf
+      << "\n#include \"map/raster/glyphen.h\"\n\nnamespace umbrix::intern {\n\nnamespace {\n";
     for (const Satz& S : Saetze) {
         const std::string h = std::to_string(S.Pixelhoehe);
         Q << "\n// " << h << " pixels.\n";

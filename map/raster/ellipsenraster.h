@@ -4,8 +4,9 @@
 #pragma once
 
 #include "map/bitmap.h"
-#include "map/ganz128.h"
-#include "map/pixel.h"
+#include "map/raster/ganz128.h"
+#include "map/raster/pixel.h"
+#include "map/raster/privat.h"
 
 #include <algorithm>
 #include <cstdint>

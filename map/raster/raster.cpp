@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/raster.h"
+#include "map/raster/raster.h"
 
-#include "map/linie.h"
-#include "map/pixel.h"
+#include "map/raster/linie.h"
+#include "map/raster/pixel.h"
 
 #include <sys/mman.h>
 

@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "map/raster/privat.h"
+
 // 128-bit integers for exact pixel arithmetic on 64-bit coordinates.
 namespace umbrix::intern {
 

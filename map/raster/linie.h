@@ -4,7 +4,8 @@
 #pragma once
 
 #include "map/bitmap.h"
-#include "map/ganz128.h"
+#include "map/raster/ganz128.h"
+#include "map/raster/privat.h"
 
 #include <cstdint>
 

@@ -3,8 +3,9 @@
 
 #pragma once
 
-#include "map/glyphen.h"
-#include "map/raster.h"
+#include "map/raster/glyphen.h"
+#include "map/raster/privat.h"
+#include "map/raster/raster.h"
 
 #include <string_view>
 

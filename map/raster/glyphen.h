@@ -3,6 +3,8 @@
 
 #pragma once
 
+#include "map/raster/privat.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // Generated file, do not edit. It is written by tools/glyphen, from the top of
 // the source tree with the build folder build:
 //   cmake --build build --target glyphen_erzeuger
-//   build/tools/glyphen/glyphen_erzeuger FONT map/glyphen.cpp
+//   build/tools/glyphen/glyphen_erzeuger FONT map/raster/glyphen.cpp
 // where FONT is /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf (Debian's
 // fonts-dejavu-core). The test glyphen_daten_reproduzierbar checks that it is.
 //
@@ -55,7 +55,7 @@
 // Inc., respectively. For further information, contact: fonts at gnome dot
 // org.
 
-#include "map/glyphen.h"
+#include "map/raster/glyphen.h"
 
 namespace umbrix::intern {
 

@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/text.h"
+#include "map/raster/text.h"
 
-#include "map/ganz128.h"
-#include "map/pixel.h"
+#include "map/raster/ganz128.h"
+#include "map/raster/pixel.h"
 #include "notation/utf8.h"
 
 #include <algorithm>

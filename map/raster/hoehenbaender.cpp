@@ -1,10 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/hoehenbaender.h"
+#include "map/raster/hoehenbaender.h"
 
-#include "map/maskieren.h"
-#include "map/pixel.h"
+#include "map/raster/maskieren.h"
+#include "map/raster/pixel.h"
 #include "sky/sonnengeometrie.h"
 #include "sky/winkel.h"
 

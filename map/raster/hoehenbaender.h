@@ -5,6 +5,7 @@
 
 #include "map/bitmap.h"
 #include "map/karte.h"
+#include "map/raster/privat.h"
 #include "sky/erdort.h"
 
 #include <cstdint>

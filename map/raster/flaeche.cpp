@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/flaeche.h"
-#include "map/ganz128.h"
+#include "map/raster/flaeche.h"
+#include "map/raster/ganz128.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "map/bitmap.h"
+#include "map/raster/privat.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "map/linie.h"
+#include "map/raster/linie.h"
 
 #include <algorithm>
 

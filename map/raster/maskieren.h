@@ -3,7 +3,8 @@
 
 #pragma once
 
-#include "map/pixel.h"
+#include "map/raster/pixel.h"
+#include "map/raster/privat.h"
 #include "map/simd.h"
 
 #include <algorithm>
