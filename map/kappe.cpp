@@ -45,6 +45,14 @@ constexpr double Polprobe = 1e-6;
 // Cut points on the map's border whose order rounding turned round by less
 // than this (degrees along the border) count as in order.
 constexpr double Randtoleranz = 1e-9;
+// A circle whose plane lies within this of the plane of the meridians 0 and
+// 180 (degrees of arc; a circle of radius 90 whose centre lies that near
+// longitude ±90 on the equator) is taken as that meridian circle: the points
+// it is sampled at next to its crossing of the antimeridian, up to
+// Anfangsschritt away, would lie nearer to the meridian than Polnaehe, and
+// rounded onto it they would touch the ring's edge along it. That moves the
+// edge by less than a hundredth of GroessteKantenabweichung.
+constexpr double Meridiannaehe = Polnaehe / Anfangsschritt;
 
 struct Vektor {
     double x, y, z;
@@ -151,16 +159,12 @@ public:
         if (!(K.Radius > 0 && K.Radius <= Viertelkreis)) {
             throw Fehler("Cap radius is not within 0 .. 90 degrees");
         }
-        Laenge = std::remainder(K.Mitte.Laenge, Vollkreis);
-        const SinCos B = SinCosGrad(K.Mitte.Breite);
-        const SinCos L = SinCosGrad(Laenge);
-        const SinCos R = SinCosGrad(K.Radius);
-        c = {B.Cos * L.Cos, B.Cos * L.Sin, B.Sin};
-        e = {-L.Sin, L.Cos, 0};
-        n = {-B.Sin * L.Cos, -B.Sin * L.Sin, B.Cos};
-        CosR = R.Cos;
-        SinR = R.Sin;
-        RadiusBogen = K.Radius * (Pi / Halbkreis);
+        Festlegen(K);
+        // The circle's largest distance from that plane, |C| + H of
+        // EbeneSchneiden, as the sine of an arc.
+        if (std::fabs(CosR * c.y) + SinR * std::hypot(e.y, n.y) < SinCosGrad(Meridiannaehe).Sin) {
+            Festlegen({{std::copysign(Viertelkreis, c.y), 0}, Viertelkreis});
+        }
         // A pole on the circle: dot(pole, centre) == cos r, with exact zeros
         // where the centre and radius are multiples of 90 degrees; one within
         // Polnaehe counts too, as its circle would pass closer to the pole
@@ -168,8 +172,8 @@ public:
         // from the crossings below, as a circle round a pole crosses the
         // antimeridian once and any other twice or not at all; that agrees
         // with dot(pole, centre) > cos r wherever the pole is off the circle.
-        NordpolAufKreis = c.z == CosR || PolNahe(Viertelkreis - K.Mitte.Breite, K.Radius);
-        SuedpolAufKreis = -c.z == CosR || PolNahe(Viertelkreis + K.Mitte.Breite, K.Radius);
+        NordpolAufKreis = c.z == CosR || PolNahe(Viertelkreis - Mittenbreite, RadiusGrad);
+        SuedpolAufKreis = -c.z == CosR || PolNahe(Viertelkreis + Mittenbreite, RadiusGrad);
         EbeneSchneiden();
         SchnitteSammeln();
     }
@@ -210,6 +214,23 @@ public:
     const std::vector<Wechselpunkt>& Wechsel() const { return Wechselliste; }
 
 private:
+    // The circle of the cap, once checked, or of the meridian circle taken
+    // in its place.
+    void Festlegen(const Kappe& K) {
+        Laenge = std::remainder(K.Mitte.Laenge, Vollkreis);
+        Mittenbreite = K.Mitte.Breite;
+        RadiusGrad = K.Radius;
+        const SinCos B = SinCosGrad(K.Mitte.Breite);
+        const SinCos L = SinCosGrad(Laenge);
+        const SinCos R = SinCosGrad(K.Radius);
+        c = {B.Cos * L.Cos, B.Cos * L.Sin, B.Sin};
+        e = {-L.Sin, L.Cos, 0};
+        n = {-B.Sin * L.Cos, -B.Sin * L.Sin, B.Cos};
+        CosR = R.Cos;
+        SinR = R.Sin;
+        RadiusBogen = K.Radius * (Pi / Halbkreis);
+    }
+
     // Whether a pole at Abstand degrees of arc from the centre lies within
     // Polnaehe of the circle. A centre that close to the pole is left to the
     // exact test: its circle runs round the pole, not through it.
@@ -240,7 +261,10 @@ private:
         }
         // With a pole on the circle one crossing is that pole, t0; the other
         // is its mirror image about Theta, which needs no square root and so
-        // keeps its full precision next to the pole.
+        // keeps its full precision next to the pole. With both poles on it
+        // (a radius within Polnaehe of 90) that mirror image lies next to the
+        // other pole and is that pole: a crossing of its own there would cut
+        // off a sliver narrower than Polnaehe.
         std::optional<double> Pol;
         if (NordpolAufKreis) {
             Pol = Nordpunkt;
@@ -252,7 +276,8 @@ private:
             if (H * (1 - std::fabs(std::cos(d))) < Nahabstand) {
                 return;
             }
-            Durchgang = d < 0 ? Ebenendurchgang{*Pol, Theta - d} : Ebenendurchgang{Theta - d, *Pol};
+            const double Gegenpol = NordpolAufKreis && SuedpolAufKreis ? -Nordpunkt : Theta - d;
+            Durchgang = d < 0 ? Ebenendurchgang{*Pol, Gegenpol} : Ebenendurchgang{Gegenpol, *Pol};
             return;
         }
         // H - |C| is how far the circle reaches beyond the plane.
@@ -299,9 +324,14 @@ private:
 
     // Longitude of a pole's cut point: the limit of the circle's longitude
     // there, which is the centre's longitude ±90; where that lies beyond ±90
-    // its sign is the side of the circle next to the cut.
+    // its sign is the side of the circle next to the cut. Within Randtoleranz
+    // of ±180 it is the map's corner: the border positions cannot tell the
+    // two apart, and the ring would pass the corner beside the point.
     double Pollaenge(double Versatz, double SeiteDaneben) const {
         const double L = std::remainder(Laenge + Versatz, Vollkreis);
+        if (Halbkreis - std::fabs(L) <= Randtoleranz) {
+            return std::copysign(Halbkreis, SeiteDaneben);
+        }
         return std::fabs(L) > Viertelkreis ? std::copysign(L, SeiteDaneben) : L;
     }
 
@@ -322,6 +352,7 @@ private:
     }
 
     double Laenge = 0; // the centre's, degrees east within -180 .. 180
+    double Mittenbreite = 0, RadiusGrad = 0; // the centre's latitude and the radius, degrees
     Vektor c{}, e{}, n{};
     double CosR = 0, SinR = 0, RadiusBogen = 0;
     bool NordpolAufKreis = false, SuedpolAufKreis = false;

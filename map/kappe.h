@@ -41,7 +41,9 @@ inline constexpr double Polnaehe = 1e-6; // degrees of arc, twice the rounding
 // and no edge crosses the antimeridian: where the circle does, both sides get
 // the exact crossing point, at -180 and at 180. A pole inside the cap is
 // closed over along the meridian ±180 and the pole's line of latitude; a pole
-// on the circle, or within Polnaehe of it, is a corner of the rings. Throws
+// on the circle, or within Polnaehe of it, is a corner of the rings. A circle
+// of radius 90 whose plane lies within 1e-5 degrees of the meridians 0 and
+// 180 is taken as them, as rounding could not tell the strip between. Throws
 // Fehler for a radius outside 0 .. 90 or a coordinate that is not finite or
 // a latitude beyond ±90.
 std::vector<Ring> KappenFlaeche(const Kappe& K);

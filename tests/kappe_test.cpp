@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -299,6 +300,24 @@ TEST(KappenFlaeche, InnenGenauInDerKappe) {
     }
 }
 
+// The first grid point (Laengen x Breiten) that lies on the wrong side of
+// Ringe, the region where the Sun at Sonne stands lower than Hoehe; points
+// within Randabstand of that altitude are skipped. Empty when there is none.
+std::string FalscherPunkt(const std::vector<Ring>& Ringe, const Erdort& Sonne, double Hoehe,
+                          const std::vector<double>& Laengen, const std::vector<double>& Breiten) {
+    for (const double L : Laengen) {
+        for (const double B : Breiten) {
+            const double Sonnenhoehe = 90 - Winkelabstand({L, B}, Sonne);
+            if (std::fabs(Sonnenhoehe - Hoehe) >= Randabstand &&
+                InFlaeche(Ringe, {L, B}) != (Sonnenhoehe < Hoehe)) {
+                return std::to_string(L) + ", " + std::to_string(B) +
+                       (Sonnenhoehe < Hoehe ? " is outside" : " is inside");
+            }
+        }
+    }
+    return "";
+}
+
 // The subsolar latitude, as a double, where the region of the Sun below Hoehe
 // switches between holding the pole (Pol: 1 north, -1 south) and not: the
 // first double, from Pol * Hoehe - Spanne up, on the other side than that
@@ -361,16 +380,116 @@ TEST(KappenFlaeche, PolAufDemRandGefundenDurchBisektion) {
                                  std::to_string(Sonnenbreite - Wechsel) + " from the switch");
                     const std::vector<Ring> Ringe = KappenFlaeche(Schattenkappe(Sonne, Hoehe));
                     ASSERT_EQ(FlaechenFehler(Ringe, Kappenstellen), "");
-                    for (const double L : Probelaengen) {
-                        for (const double B : Probebreiten) {
-                            const double Sonnenhoehe = 90 - Winkelabstand({L, B}, Sonne);
-                            if (std::fabs(Sonnenhoehe - Hoehe) >= Randabstand) {
-                                ASSERT_EQ(InFlaeche(Ringe, {L, B}), Sonnenhoehe < Hoehe)
-                                    << L << ", " << B;
-                            }
-                        }
+                    ASSERT_EQ(FalscherPunkt(Ringe, Sonne, Hoehe, Probelaengen, Probebreiten), "");
+                }
+            }
+        }
+    }
+}
+
+// The double Schritte doubles from Wert (towards +infinity where positive).
+double Doubles(double Wert, int32_t Schritte) {
+    for (int32_t i = 0; i < std::abs(Schritte); ++i) {
+        Wert = std::nextafter(Wert, Schritte > 0 ? 1e300 : -1e300);
+    }
+    return Wert;
+}
+
+// The Sun's region of one altitude, valid as written and as computed, inside
+// exactly where the Sun stands lower than that on a grid with rows next to
+// both poles and columns next to ±180, ±90 and 0.
+void SonnenregionPruefen(const Erdort& Sonne, double Hoehe) {
+    static const std::vector<double> Laengen =
+        Rasterwerte(180, {-179.999, -90.001, -0.001, 0.001, 89.999, 179.999}, GrobesRaster);
+    static const std::vector<double> Breiten =
+        Rasterwerte(90, {-89.9999, -89.999, -89.9, 89.9, 89.999, 89.9999}, GrobesRaster);
+    const std::vector<Ring> Ringe = KappenFlaeche(Schattenkappe(Sonne, Hoehe));
+    for (const int32_t Stellen : {Kappenstellen, Kappenstellen + 6}) {
+        EXPECT_EQ(FlaechenFehler(Ringe, Stellen), "") << Stellen << " decimals";
+    }
+    EXPECT_EQ(FalscherPunkt(Ringe, Sonne, Hoehe, Laengen, Breiten), "");
+}
+
+// A pole on a band's edge with the subsolar longitude a few doubles off ±90:
+// the pole's corner of the ring lies a few doubles off ±180, where the map's
+// corner is, which must not come beside it.
+TEST(KappenFlaeche, PolNebenDerKartenecke) {
+    struct Bandfall {
+        std::string Name;
+        double Hoehe;
+        Erdort Sonne;
+    };
+    const Bandfall Faelle[] = {
+        {"civil, north pole, sun 3 doubles east of -90", -6, {Doubles(-90, 3), -6}},
+        {"night, north pole, sun 2 doubles east of -90",
+         Horizonthoehe,
+         {Doubles(-90, 2), Horizonthoehe}},
+        {"nautical, south pole, sun 2 doubles east of -90", -12, {Doubles(-90, 2), 12}},
+        {"astronomical, north pole, sun 5 doubles west of 90", -18, {Doubles(90, -5), -18}},
+        {"altitude -45, north pole, sun 4 doubles west of 90", -45, {Doubles(90, -4), -45}},
+    };
+    for (const Bandfall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        SonnenregionPruefen(f.Sonne, f.Hoehe);
+    }
+    // Round every band, both poles and both sides of ±90: the subsolar
+    // longitude up to Nachbarn doubles either way, the latitude at the switch
+    // the bisection finds and a double either side.
+    constexpr int32_t Nachbarn = 6;
+    std::vector<double> Hoehen{Horizonthoehe, -45};
+    Hoehen.insert(Hoehen.end(), Daemmerungshoehen.begin(), Daemmerungshoehen.end());
+    for (const double Hoehe : Hoehen) {
+        for (const double Pol : {1.0, -1.0}) {
+            for (const double Neunzig : {90.0, -90.0}) {
+                const double Wechsel = Wechselbreite(Neunzig, Hoehe, Pol);
+                for (int32_t i = -Nachbarn; i <= Nachbarn; ++i) {
+                    for (int32_t k = -1; k <= 1; ++k) {
+                        const Erdort Sonne{Doubles(Neunzig, i), Doubles(Wechsel, k)};
+                        SCOPED_TRACE("altitude " + std::to_string(Hoehe) + ", sun " +
+                                     std::to_string(i) + " doubles off " + std::to_string(Neunzig) +
+                                     ", pole " + std::to_string(Pol));
+                        SonnenregionPruefen(Sonne, Hoehe);
                     }
                 }
+            }
+        }
+    }
+}
+
+// The region of altitude 0, a hemisphere, with its edge through both poles or
+// next to them and along the meridians 0 and 180 or next to them: the Sun on
+// the equator at ±90 or a few millionths of a degree off.
+TEST(KappenFlaeche, HalbkugelNebenDenMeridianen) {
+    struct Sonnenfall {
+        std::string Name;
+        Erdort Sonne;
+    };
+    const Sonnenfall Faelle[] = {
+        {"both poles on the edge, sun 1e-7 west of 90", {89.9999999, 0}},
+        {"both poles on the edge, sun 1e-7 east of -90", {-89.9999999, 0}},
+        {"both poles within Polnaehe, sun at 90.1, 4e-7 north", {90.1, 4e-7}},
+        {"both poles within Polnaehe, sun at -90.1, 4e-7 north", {-90.1, 4e-7}},
+        {"edge 2.8e-6 off the meridians, sun at 90", {90, -2.8e-6}},
+        {"edge 2.8e-6 off the meridians, sun at -90", {-90, 2.8e-6}},
+        {"edge 3e-6 off the meridians, sun 2e-6 east of 90", {90.000002, 3e-6}},
+        {"exactly along the meridians", {90, 0}},
+    };
+    for (const Sonnenfall& f : Faelle) {
+        SCOPED_TRACE(f.Name);
+        SonnenregionPruefen(f.Sonne, 0);
+    }
+    // The neighbourhood of ±90 on the equator in steps of a millionth of a
+    // degree, past the tilt of 1e-5 degrees below which the edge is taken as
+    // the meridians.
+    constexpr int32_t Schritte = 15;
+    constexpr double Schritt = 1e-6; // degrees
+    for (const double Neunzig : {90.0, -90.0}) {
+        for (int32_t i = -Schritte; i <= Schritte; ++i) {
+            for (int32_t k = -Schritte; k <= Schritte; ++k) {
+                const Erdort Sonne{Neunzig + i * Schritt, k * Schritt};
+                SCOPED_TRACE("sun at " + std::to_string(Neunzig) + " + " + std::to_string(i) +
+                             "e-6, " + std::to_string(k) + "e-6");
+                SonnenregionPruefen(Sonne, 0);
             }
         }
     }
