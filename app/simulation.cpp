@@ -69,9 +69,8 @@ Feldstand SimulationsSchritt(int32_t Tag, int32_t Monat, int32_t Stunde, int32_t
     const uint16_t Mi16 = Kuerzen(Minute);
 
     const Erweitert D = DatumKodieren(SimulationsJahr, M16, T16);
-    double T =
-        static_cast<double>(D + S16 / StundenProTag +
-                            Mi16 / StundenProTag / static_cast<Erweitert>(MinutenProStunde));
+    double T = static_cast<double>(D + S16 / StundenProTag +
+                                   Mi16 / StundenProTag / static_cast<Erweitert>(MinutenProStunde));
     if (Weite == Schrittweite::ZweiMinuten) {
         T = static_cast<double>(ZweiMinuten + T);
     } else {

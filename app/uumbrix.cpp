@@ -3,12 +3,12 @@
 
 #include "app/uumbrix.h"
 
-#include "notation/feldwert.h"
 #include "app/meldung.h"
 #include "app/qtbild.h"
 #include "app/simulation.h"
 #include "map/bild.h"
 #include "map/karte.h"
+#include "notation/feldwert.h"
 #include "sky/fehler.h"
 #include "sky/mez.h"
 

@@ -10,8 +10,8 @@
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
-#include "sky/fehler.h"
 #include "render/bilddatei.h"
+#include "sky/fehler.h"
 
 #include <benchmark/benchmark.h>
 #include <png.h>

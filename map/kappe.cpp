@@ -351,7 +351,7 @@ private:
         return {AmEnde == S.Steigend ? -Halbkreis : Halbkreis, Breite(Punkt(S.t))};
     }
 
-    double Laenge = 0; // the centre's, degrees east within -180 .. 180
+    double Laenge = 0;                       // the centre's, degrees east within -180 .. 180
     double Mittenbreite = 0, RadiusGrad = 0; // the centre's latitude and the radius, degrees
     Vektor c{}, e{}, n{};
     double CosR = 0, SinR = 0, RadiusBogen = 0;

@@ -187,7 +187,8 @@ private:
 
 class Standardausgabestrom : public Deskriptorausgabe {
 public:
-    explicit Standardausgabestrom(Ausgabeinhalt Inhalt) : Deskriptorausgabe(std::string(Standardausgabename)) {
+    explicit Standardausgabestrom(Ausgabeinhalt Inhalt)
+        : Deskriptorausgabe(std::string(Standardausgabename)) {
         Nummer_ = Standardausgabe;
         if (Inhalt == Ausgabeinhalt::Bild && ::isatty(Nummer_) != 0) {
             throw Fehler("standard output is a terminal; redirect it to a file or a pipe, or "

@@ -9,8 +9,8 @@
 // name.
 namespace umbrix {
 
-template <class T> inline constexpr T Vollkreis_v = 360;   // degrees in a full turn
-template <class T> inline constexpr T Halbkreis_v = 180;   // degrees in a half turn: the antimeridian
+template <class T> inline constexpr T Vollkreis_v = 360; // degrees in a full turn
+template <class T> inline constexpr T Halbkreis_v = 180; // degrees in a half turn: the antimeridian
 template <class T> inline constexpr T Viertelkreis_v = 90; // degrees from the equator to a pole
 // Radians per degree: pi / 180 to 21 digits, enough for a 64-bit significand.
 // The literal, not pi_v<T> / 180, so that binary128 long double (arm64) keeps

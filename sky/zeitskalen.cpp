@@ -19,9 +19,10 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr double J2000Jahr = 2000.0;     // the decimal year of J2000.0
+constexpr double J2000Jahr = 2000.0; // the decimal year of J2000.0
 
-constexpr const char* Bereichsfehler = "the moment falls outside the years 1900 to 2100 of the sky model";
+constexpr const char* Bereichsfehler =
+    "the moment falls outside the years 1900 to 2100 of the sky model";
 constexpr const char* Dut1Fehler = "UT1 - UTC lies outside -0.9 to 0.9 seconds";
 constexpr const char* Sekundenfehler = "the seconds lie outside their minute in UTC";
 constexpr const char* ErfaFehler = "the sky model cannot compute this moment";
@@ -31,8 +32,8 @@ constexpr const char* ErfaFehler = "the sky model cannot compute this moment";
 // Millennium Canon of Solar Eclipses: -1999 to +3000, NASA/TP-2006-214141,
 // https://eclipse.gsfc.nasa.gov/SEcat5/deltatpoly.html
 struct DeltaTStueck {
-    double Bis;                      // the piece holds for years before this
-    double Mitte;                    // year of t = 0
+    double Bis;                     // the piece holds for years before this
+    double Mitte;                   // year of t = 0
     std::array<double, 5> Beiwerte; // coefficients of t^0 .. t^4
 };
 constexpr std::array<DeltaTStueck, 3> DeltaTStuecke = {{

@@ -3,10 +3,10 @@
 
 #include "fenster_hilfen.h"
 
-#include "notation/feldwert.h"
 #include "app/qtbild.h"
 #include "map/bild.h"
 #include "map/karte.h"
+#include "notation/feldwert.h"
 #include "sky/mez.h"
 
 #include <QApplication>

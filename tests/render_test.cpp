@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Umbrix developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 
-#include "notation/feldwert.h"
-#include "notation/versionstext.h"
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "map/nachtgebiet.h"
+#include "notation/feldwert.h"
+#include "notation/versionstext.h"
 #include "notation/zitat.h"
 #include "sky/himmel.h"
 #include "sky/mez.h"
@@ -592,9 +592,8 @@ TEST(Render, NichtBeschreibbarerOrdnerLaesstDieAlteDateiStehen) {
                        [](QTemporaryDir& O) {
                            ASSERT_TRUE(QDir(O.path()).mkdir("nur_lesen"));
                            Anlegen(O.filePath("nur_lesen/a.png"), "altes Bild");
-                           ASSERT_EQ(::chmod(O.filePath("nur_lesen").toLocal8Bit().constData(),
-                                             0555),
-                                     0);
+                           ASSERT_EQ(
+                               ::chmod(O.filePath("nur_lesen").toLocal8Bit().constData(), 0555), 0);
                        },
                        [] {
                            if (!SchreibrechtAblegen()) {
@@ -1337,9 +1336,9 @@ TEST(Render, GenauWieDerHimmel) {
         SCOPED_TRACE(f.Moment);
         QTemporaryDir Ordner;
         const QString Dut1 = QString::number(f.Dut1);
-        const Lauf Bild_ = Starten({"-s", "360x160", "-t", f.Moment, "--model", "precise",
-                                    "--dut1", Dut1, "--twilight", "--moon", "--coast",
-                                    Kuestendatei, "-o", Ordner.filePath("a.ppm")});
+        const Lauf Bild_ = Starten({"-s", "360x160", "-t", f.Moment, "--model", "precise", "--dut1",
+                                    Dut1, "--twilight", "--moon", "--coast", Kuestendatei, "-o",
+                                    Ordner.filePath("a.ppm")});
         ASSERT_EQ(Bild_.Status, 0) << Bild_.Fehlerausgabe;
         const Augenblick Utc = AugenblickLesen(f.Moment);
         const Erdort Sonne = GenauerSonnenort(Utc, f.Dut1);
@@ -1349,13 +1348,13 @@ TEST(Render, GenauWieDerHimmel) {
         Bild Frame;
         Himmelswert Himmel = GenaueGeometrie(Sonne);
         Himmel.Mond = GenauerMondstand(Utc, f.Dut1);
-        const Bitmap& Soll =
-            BildZeichnen(Frame, {.Breite = W, .Hoehe = H, .Daemmerung = true}, Himmel,
-                         GezeichneteKueste(Kueste, KuestenAnzahl));
+        const Bitmap& Soll = BildZeichnen(Frame, {.Breite = W, .Hoehe = H, .Daemmerung = true},
+                                          Himmel, GezeichneteKueste(Kueste, KuestenAnzahl));
         EXPECT_EQ(Farbwerte(QImage(Ordner.filePath("a.ppm"))), Farbwerte(Soll));
 
         const QString Datei = Ordner.filePath("a.geojson");
-        const Lauf Geo = Starten({"-t", f.Moment, "--model", "precise", "--dut1", Dut1, "-o", Datei});
+        const Lauf Geo =
+            Starten({"-t", f.Moment, "--model", "precise", "--dut1", Dut1, "-o", Datei});
         ASSERT_EQ(Geo.Status, 0) << Geo.Fehlerausgabe;
         const Json J = Json::parse(Dateiinhalt(Datei));
         EXPECT_EQ(J.at("umbrix").at("dut1").get<double>(), f.Dut1);
@@ -1410,8 +1409,8 @@ TEST(Render, GenauNurIn1900Bis2100) {
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Argumente.join(' ').toStdString());
         QTemporaryDir Ordner;
-        const Lauf L = Starten(f.Argumente + QStringList{"--model", "precise", "-o",
-                                                         Ordner.filePath("a.geojson")});
+        const Lauf L = Starten(
+            f.Argumente + QStringList{"--model", "precise", "-o", Ordner.filePath("a.geojson")});
         EXPECT_EQ(L.Status, f.Status) << L.Fehlerausgabe;
         if (f.Status == 2) {
             // A moment of --time is named with the option.

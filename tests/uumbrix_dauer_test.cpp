@@ -6,12 +6,12 @@
 // quick; what they check is that nothing crashes, drifts or grows.
 #include "fenster_hilfen.h"
 
-#include "notation/feldwert.h"
 #include "app/meldung.h"
 #include "app/simulation.h"
 #include "app/uumbrix.h"
 #include "map/bild.h"
 #include "map/karte.h"
+#include "notation/feldwert.h"
 #include "sky/fehler.h"
 
 #include <QApplication>

@@ -4,11 +4,11 @@
 #include "fenster_hilfen.h"
 #include "speichergrenze.h"
 
-#include "notation/feldwert.h"
 #include "app/simulation.h"
 #include "app/uumbrix.h"
 #include "map/bild.h"
 #include "map/karte.h"
+#include "notation/feldwert.h"
 #include "sky/fehler.h"
 #include "sky/mez.h"
 

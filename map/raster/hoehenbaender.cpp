@@ -118,7 +118,8 @@ class Einteilung {
 public:
     Einteilung(const Geometrie& Karte, int32_t Breite, const Erdort& Sonnenort, bool Daemmerung)
         : G(Karte), W(Breite), Grenzen(Daemmerung ? Baender : 1), s(Schwellen()),
-          SinS(std::sin(Sonnenort.Breite * GradInBogen)), CosS(std::cos(Sonnenort.Breite * GradInBogen)),
+          SinS(std::sin(Sonnenort.Breite * GradInBogen)),
+          CosS(std::cos(Sonnenort.Breite * GradInBogen)),
           Sonnenlaenge(std::remainder(Sonnenort.Laenge, Vollkreis)),
           ErsteLaenge((-1.0 - G.cx) / G.sx), LetzteLaenge((W - G.cx) / G.sx),
           Berechenbar(W > 0 && std::isfinite(Sonnenlaenge) && std::isfinite(SinS) &&

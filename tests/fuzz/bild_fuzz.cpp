@@ -13,11 +13,11 @@
 // year (two bytes), then four field texts and a label text each ended by a
 // newline, then coastline records of 20 bytes (latitude and longitude as
 // doubles, pen flag as int32), any bit pattern included.
-#include "notation/feldwert.h"
 #include "map/bild.h"
 #include "map/kueste.h"
 #include "map/raster/glyphen.h"
 #include "map/raster/text.h"
+#include "notation/feldwert.h"
 #include "sky/fehler.h"
 
 #include <cstddef>
