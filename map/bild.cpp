@@ -3,6 +3,7 @@
 
 #include "map/bild.h"
 
+#include "map/nachtgebiet.h"
 #include "map/raster/ellipsenraster.h"
 #include "map/raster/flaeche.h"
 #include "map/raster/hoehenbaender.h"
@@ -25,10 +26,10 @@ namespace {
 using intern::AlsPixel;
 using intern::Maskieren;
 
-constexpr int64_t Rand = 50;          // the overlay reaches this far left of and above the map
-constexpr int64_t Ueberstand = 101;   // the overlay is this much wider and higher than the map
-constexpr int32_t ErsteLaenge = -181; // boundary vertices at every whole degree
-constexpr int32_t LetzteLaenge = 183;
+constexpr int64_t Rand = 50;        // the overlay reaches this far left of and above the map
+constexpr int64_t Ueberstand = 101; // the overlay is this much wider and higher than the map
+constexpr int32_t ErsteLaenge = KlassischeGrenze::ErsterGrad; // vertices at whole degrees
+constexpr int32_t LetzteLaenge = KlassischeGrenze::LetzterGrad;
 constexpr std::size_t Randecken = LetzteLaenge - ErsteLaenge + 1;
 constexpr std::size_t Eckenzahl = Randecken + 4; // and four closing vertices
 constexpr int64_t ObenZu = 1;                    // closing row over the top
@@ -54,13 +55,14 @@ using Nachtecken = std::array<Punkt, Eckenzahl>;
 
 Nachtecken NachtpolygonBerechnen(const Geometrie& G, int32_t Breite, int32_t Hoehe,
                                  const Sonnengeometrie& S) {
-    const Erweitert Tangens = TangensDeklination(S.Stand);
+    const KlassischeGrenze Grenze(S.Stand);
     Nachtecken Ecken{};
     const Erweitert sx = G.sx;
     const Erweitert sy = G.sy;
     for (int32_t i = ErsteLaenge; i <= LetzteLaenge; ++i) {
         const double dx = AlsDouble(i * sx);
-        const double dy = AlsDouble(-static_cast<Erweitert>(Grenzbreite(S.Stand, i, Tangens)) * sy);
+        const double dy = AlsDouble(
+            -static_cast<Erweitert>(Grenze.Punkt(KlassischeGrenze::Index(i)).Breite) * sy);
         Ecken[static_cast<std::size_t>(i - ErsteLaenge)] = {Pixelort(G.cx, dx, Rand),
                                                             Pixelort(G.cy, dy, Rand)};
     }

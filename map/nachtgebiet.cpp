@@ -83,18 +83,24 @@ std::vector<Ring> Nachtflaeche(const std::vector<Erdort>& Grenze, double Nachtpo
 
 } // namespace
 
+KlassischeGrenze::KlassischeGrenze(const Sonnenstand& S) : S_(S), Tangens_(TangensDeklination(S)) {}
+
+Erdort KlassischeGrenze::Punkt(std::size_t k) const {
+    const double Laenge = ErsterGrad + static_cast<double>(k) / GrenzpunkteProGrad;
+    return {Laenge, Grenzbreite(S_, Laenge, Tangens_)};
+}
+
 Nachtgebiet NachtgebietBerechnen(const Sonnengeometrie& S, uint16_t Jahr) {
     Nachtgebiet G{};
     G.Sonne = S.Stand;
     G.Moment = ModellZeitpunkt(Jahr, G.Sonne.JahresTag, G.Sonne.Stunde, G.Sonne.Minute);
-    const Erweitert Tangens = TangensDeklination(G.Sonne);
     G.NachtImNorden = NachtImNorden(S);
 
+    const KlassischeGrenze Abtastung(G.Sonne);
     G.Grenze.reserve(Grenzpunkte);
-    for (std::size_t i = 0; i < Grenzpunkte; ++i) {
-        // Exact: a multiple of a quarter degree.
-        const double Laenge = WestRand + static_cast<double>(i) / GrenzpunkteProGrad;
-        G.Grenze.push_back({Laenge, Grenzbreite(G.Sonne, Laenge, Tangens)});
+    for (std::size_t k = KlassischeGrenze::Index(WestRand); k <= KlassischeGrenze::Index(OstRand);
+         ++k) {
+        G.Grenze.push_back(Abtastung.Punkt(k));
     }
 
     G.Flaeche = Nachtflaeche(G.Grenze, G.NachtImNorden ? Pol : -Pol);

@@ -19,6 +19,36 @@ namespace umbrix {
 // The boundary is sampled this many times per degree of longitude.
 inline constexpr int32_t GrenzpunkteProGrad = 4;
 
+// The classic model's day-night boundary, sampled once for every use: point k
+// lies at longitude ErsterGrad + k / GrenzpunkteProGrad degrees east (exact:
+// a multiple of a quarter degree), k = 0 .. Punkte - 1, at the latitude
+// Grenzbreite gives there. The range reaches a degree past -180 and three
+// past 180, where the frame closes its night polygon off the map's edges.
+// The GeoJSON projects the points from -180 to 180, the frame every
+// GrenzpunkteProGrad-th (the whole degrees) onto its pixels. A point is
+// computed when it is asked for, so each pays for the points it projects.
+class KlassischeGrenze {
+public:
+    static constexpr int32_t ErsterGrad = -181;
+    static constexpr int32_t LetzterGrad = 183;
+    static constexpr std::size_t Punkte =
+        static_cast<std::size_t>((LetzterGrad - ErsterGrad) * GrenzpunkteProGrad + 1);
+
+    explicit KlassischeGrenze(const Sonnenstand& S);
+
+    // The index of the point at Grad, a whole degree from ErsterGrad to LetzterGrad.
+    static constexpr std::size_t Index(int32_t Grad) {
+        return static_cast<std::size_t>((Grad - ErsterGrad) * GrenzpunkteProGrad);
+    }
+
+    // Point k, degrees east and north.
+    Erdort Punkt(std::size_t k) const;
+
+private:
+    Sonnenstand S_;
+    Erweitert Tangens_;
+};
+
 struct Nachtgebiet {
     Sonnenstand Sonne;
     // The moment the model computes for, in UTC; empty outside the years
