@@ -32,13 +32,11 @@ constexpr const char* OhneZeilenBericht = "the file has no lines";
 constexpr const char* NichtRegulaer = "not a regular file";
 constexpr const char* Gesperrt = "locked by another program";
 constexpr const char* MitNul = "a file name cannot hold a NUL byte";
-constexpr std::string_view KeinGanzzahlwert = "' is not a valid integer value";
-constexpr std::string_view KeinGleitkommawert = "' is not a valid floating point value";
+constexpr std::string_view KeinGanzzahlwert = " is not a valid integer value";
+constexpr std::string_view KeinGleitkommawert = " is not a valid floating point value";
 
 Kuestenfehler Feldfehler(std::string_view Feld, std::string_view Grund, int64_t Nummer) {
-    std::string Text = "'";
-    Text.append(Zitieren(Feld)).append(Grund);
-    return Kuestenfehler(Text, Nummer);
+    return Kuestenfehler(Zitat(Feld).append(Grund), Nummer);
 }
 
 Kuestenfehler ZuVieleZeilen() {
