@@ -6,6 +6,8 @@
 #include "notation/zitat.h"
 #include "sky/fehler.h"
 
+#include "tempordner.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,30 +43,6 @@ constexpr uid_t Fremder = 65534;                   // nobody: owns the links of 
 constexpr std::size_t Viel = std::size_t{1} << 20; // bytes: more than one buffer's worth
 constexpr auto Kindfrist = std::chrono::seconds(60);
 
-// A fresh folder under the system's temporary folder, removed with its
-// content at the end of the test.
-class Ordner {
-public:
-    Ordner() {
-        std::string Vorlage = (fs::temp_directory_path() / "ausgabe_test.XXXXXX").string();
-        if (::mkdtemp(Vorlage.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        Pfad_ = Vorlage;
-    }
-    Ordner(const Ordner&) = delete;
-    Ordner& operator=(const Ordner&) = delete;
-    ~Ordner() {
-        ::chmod(Pfad_.c_str(), 0700);
-        fs::remove_all(Pfad_);
-    }
-    std::string operator/(const std::string& Name) const { return (Pfad_ / Name).string(); }
-    const fs::path& Pfad() const { return Pfad_; }
-
-private:
-    fs::path Pfad_;
-};
-
 std::string Lesen(const std::string& Pfad) {
     std::ifstream Ein(Pfad, std::ios::binary);
     std::ostringstream Inhalt;
@@ -88,7 +66,7 @@ std::string Kurzinhalt(const std::string& Pfad) {
 // Every entry under O, as "name=content" for a file, "name -> target" for a
 // link, "name/" for a folder and "name (special)" for anything else; links
 // are not followed.
-std::vector<std::string> Bestand(const Ordner& O) {
+std::vector<std::string> Bestand(const Tempordner& O) {
     std::vector<std::string> Eintraege;
     for (const fs::directory_entry& E : fs::recursive_directory_iterator(O.Pfad())) {
         const std::string Name = E.path().lexically_relative(O.Pfad()).string();
@@ -129,7 +107,7 @@ std::string Schreibfehler(const std::string& Ziel, int Nummer) {
 
 // Whether the file system under O makes unnamed files; where it does not,
 // the output falls back to a named one.
-bool OhneNamenMoeglich(const Ordner& O) {
+bool OhneNamenMoeglich(const Tempordner& O) {
     const int Nummer = ::open(O.Pfad().c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
     if (Nummer < 0) {
         return false;
@@ -163,7 +141,7 @@ TEST(Ausgabe, ErsetztErstAmEnde) {
     for (const Zwischendatei Art : {Zwischendatei::Unbenannt, Zwischendatei::Benannt}) {
         for (const bool Vorhanden : {true, false}) {
             SCOPED_TRACE(std::string(Name(Art)) + (Vorhanden ? ", old file" : ", new file"));
-            const Ordner O;
+            const Tempordner O("ausgabe_test");
             const std::string Ziel = O / "a.png";
             if (Vorhanden) {
                 Anlegen(Ziel, "alt");
@@ -193,7 +171,7 @@ TEST(Ausgabe, ErsetztErstAmEnde) {
 TEST(Ausgabe, VerwerfenLaesstAllesStehen) {
     for (const Zwischendatei Art : {Zwischendatei::Unbenannt, Zwischendatei::Benannt}) {
         SCOPED_TRACE(Name(Art));
-        const Ordner O;
+        const Tempordner O("ausgabe_test");
         Anlegen(O / "a.png", "alt");
         const std::vector<std::string> Vorher = Bestand(O);
         {
@@ -239,7 +217,7 @@ TEST(Ausgabe, SignalLaesstNichtsZurueck) {
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(std::string(Name(f.Art)) + ", " + sigabbrev_np(f.Signal));
-        const Ordner O;
+        const Tempordner O("ausgabe_test");
         Anlegen(O / "a.png", "alt");
         const std::vector<std::string> Vorher = Bestand(O);
         std::array<int, 2> Meldeweg{};
@@ -282,7 +260,7 @@ TEST(Ausgabe, SignalLaesstNichtsZurueck) {
 
 // A device node like the system's, made in O where we may (so that a fault
 // could destroy only the copy), else the system's own.
-std::string Geraet(const Ordner& O, const std::string& Name, unsigned Haupt, unsigned Neben) {
+std::string Geraet(const Tempordner& O, const std::string& Name, unsigned Haupt, unsigned Neben) {
     const std::string Pfad = O / Name;
     if (::mknod(Pfad.c_str(), S_IFCHR | 0666, makedev(Haupt, Neben)) == 0) {
         return Pfad;
@@ -295,7 +273,7 @@ std::string Geraet(const Ordner& O, const std::string& Name, unsigned Haupt, uns
 // FIFO comes first: a fault that replaces it stops the test before a device
 // is tried.
 TEST(Ausgabe, SchreibtDurchGeraetUndFifo) {
-    const Ordner O;
+    const Tempordner O("ausgabe_test");
     const std::string Fifo = O / "fifo";
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
     // A reader is there before the output opens, so opening cannot wait.
@@ -336,7 +314,7 @@ TEST(Ausgabe, SchreibtDurchGeraetUndFifo) {
 // A socket cannot be opened as a file: the system's reason, and the socket
 // stays.
 TEST(Ausgabe, SocketMitDemGrundDesSystems) {
-    const Ordner O;
+    const Tempordner O("ausgabe_test");
     const std::string Pfad = O / "sock";
     const int Socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     ASSERT_GE(Socket, 0);
@@ -373,7 +351,7 @@ TEST(Ausgabe, TerminalNurFuerText) {
 // file rather than a name: it is written through, even when the file it
 // opens has no name left.
 TEST(Ausgabe, OffeneDateiUnterProc) {
-    const Ordner O;
+    const Tempordner O("ausgabe_test");
     const std::string Datei = O / "offen";
     Anlegen(Datei, "alter, laengerer Inhalt");
     const int Nummer = ::open(Datei.c_str(), O_RDWR | O_CLOEXEC);
@@ -410,17 +388,17 @@ void Verweis(const std::string& Pfad, const std::string& Ziel) {
 TEST(Ausgabe, FolgtVerweisen) {
     struct Fall {
         const char* Name;
-        std::function<void(const Ordner&)> Anlegen;
+        std::function<void(const Tempordner&)> Anlegen;
         const char* Ziel;
         std::vector<std::string> Nachher; // "X" stands for the written text
     };
-    const auto Ordnerpaar = [](const Ordner& O) {
+    const auto Ordnerpaar = [](const Tempordner& O) {
         fs::create_directories(O / "a");
         fs::create_directories(O / "b/tief");
     };
     const Fall Faelle[] = {
         {"relative link to a file in another folder",
-         [&](const Ordner& O) {
+         [&](const Tempordner& O) {
              Ordnerpaar(O);
              Anlegen(O / "b/bild.png", "alt");
              Verweis(O / "a/zeiger.png", "../b/bild.png");
@@ -428,7 +406,7 @@ TEST(Ausgabe, FolgtVerweisen) {
          "a/zeiger.png",
          {"a/", "a/zeiger.png -> ../b/bild.png", "b/", "b/bild.png=X", "b/tief/"}},
         {"absolute link",
-         [&](const Ordner& O) {
+         [&](const Tempordner& O) {
              Ordnerpaar(O);
              Anlegen(O / "b/bild.png", "alt");
              Verweis(O / "a/zeiger.png", O / "b/bild.png");
@@ -436,7 +414,7 @@ TEST(Ausgabe, FolgtVerweisen) {
          "a/zeiger.png",
          {"a/", "a/zeiger.png -> ABS/b/bild.png", "b/", "b/bild.png=X", "b/tief/"}},
         {"chain, each target relative to its own link's folder",
-         [&](const Ordner& O) {
+         [&](const Tempordner& O) {
              Ordnerpaar(O);
              Anlegen(O / "b/tief/bild.png", "alt");
              Anlegen(O / "a/bild.png", "daneben");
@@ -447,14 +425,14 @@ TEST(Ausgabe, FolgtVerweisen) {
          {"a/", "a/bild.png=daneben", "a/eins -> ../b/tief/zwei", "b/", "b/tief/",
           "b/tief/bild.png=X", "b/tief/zwei -> bild.png"}},
         {"dangling link makes the file it names",
-         [&](const Ordner& O) {
+         [&](const Tempordner& O) {
              Ordnerpaar(O);
              Verweis(O / "a/zeiger.png", "../b/tief/neu.png");
          },
          "a/zeiger.png",
          {"a/", "a/zeiger.png -> ../b/tief/neu.png", "b/", "b/tief/", "b/tief/neu.png=X"}},
         {"link to a folder on the way",
-         [&](const Ordner& O) {
+         [&](const Tempordner& O) {
              Ordnerpaar(O);
              Anlegen(O / "b/bild.png", "alt");
              Verweis(O / "a/b", "../b");
@@ -464,7 +442,7 @@ TEST(Ausgabe, FolgtVerweisen) {
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
-        const Ordner O;
+        const Tempordner O("ausgabe_test");
         f.Anlegen(O);
         ASSERT_EQ(Meldung(O / f.Ziel, "Bild"), "");
         std::vector<std::string> Erwartet;
@@ -486,29 +464,29 @@ TEST(Ausgabe, FolgtVerweisen) {
 TEST(Ausgabe, VerweisFehler) {
     struct Fall {
         const char* Name;
-        std::function<void(const Ordner&)> Anlegen;
+        std::function<void(const Tempordner&)> Anlegen;
         int Fehler;
     };
     const Fall Faelle[] = {
         {"loop of two",
-         [](const Ordner& O) {
+         [](const Tempordner& O) {
              Verweis(O / "ziel.png", "zwei");
              Verweis(O / "zwei", "ziel.png");
          },
          ELOOP},
-        {"link to itself", [](const Ordner& O) { Verweis(O / "ziel.png", "ziel.png"); }, ELOOP},
+        {"link to itself", [](const Tempordner& O) { Verweis(O / "ziel.png", "ziel.png"); }, ELOOP},
         {"link to a folder",
-         [](const Ordner& O) {
+         [](const Tempordner& O) {
              fs::create_directory(O / "ordner");
              Verweis(O / "ziel.png", "ordner");
          },
          EISDIR},
         {"dangling link into a missing folder",
-         [](const Ordner& O) { Verweis(O / "ziel.png", "fehlt/bild.png"); }, ENOENT},
+         [](const Tempordner& O) { Verweis(O / "ziel.png", "fehlt/bild.png"); }, ENOENT},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
-        const Ordner O;
+        const Tempordner O("ausgabe_test");
         f.Anlegen(O);
         const std::vector<std::string> Vorher = Bestand(O);
         EXPECT_EQ(Meldung(O / "ziel.png", "Bild"), Schreibfehler(O / "ziel.png", f.Fehler));
@@ -535,7 +513,7 @@ TEST(Ausgabe, FremderVerweisImOffenenOrdner) {
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
-        const Ordner O;
+        const Tempordner O("ausgabe_test");
         fs::create_directory(O / "offen");
         Anlegen(O / "geheim", "alt");
         Verweis(O / "offen/bild.png", "../geheim");

@@ -7,6 +7,7 @@
 #include "sky/fehler.h"
 
 #include "fehlermeldung.h"
+#include "tempordner.h"
 
 #include <gtest/gtest.h>
 
@@ -33,24 +34,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr KuestenPunkt Null{0.0, 0.0, 0};
-
-// A fresh directory under the system's temporary directory, removed with its
-// content at the end of the test.
-class Tempverzeichnis {
-public:
-    Tempverzeichnis() {
-        std::string Vorlage = (fs::temp_directory_path() / "kueste_test.XXXXXX").string();
-        if (::mkdtemp(Vorlage.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        Pfad_ = Vorlage;
-    }
-    ~Tempverzeichnis() { fs::remove_all(Pfad_); }
-    std::string Datei(const std::string& Name) const { return (Pfad_ / Name).string(); }
-
-private:
-    fs::path Pfad_;
-};
 
 // Line k of a generated file: latitude k / 1000, longitude -k / 100, pen flag k % 2.
 KuestenPunkt Erzeugt(int k) {
@@ -264,7 +247,7 @@ TEST(KuesteLaden, FehlendeDateiBeimErstenLauf) {
 // is then reported; the installed one serves where the current folder has
 // none; with neither the first place is read and fails as before.
 TEST(KuestendateiWaehlen, ErstesVorhandenes) {
-    const Tempverzeichnis Ordner;
+    const Tempordner Ordner("kueste_test");
     fs::create_directories(Ordner.Datei("hier"));
     fs::create_directories(Ordner.Datei("installiert"));
     const std::string Hier = Ordner.Datei("hier/erde2.000");
@@ -299,7 +282,7 @@ TEST(KuestendateiWaehlen, ErstesVorhandenes) {
 // The tests' data folder has no erde2.000: with no installed one either, the
 // load reports the file by its plain name, as it always has.
 TEST(KuestendateiWaehlen, OhneDateiDieGewohnteMeldung) {
-    const Tempverzeichnis Ordner;
+    const Tempordner Ordner("kueste_test");
     const std::vector<std::string> Orte{Kuestendateiname, Ordner.Datei("erde2.000")};
     std::vector<KuestenPunkt> Kueste;
     int32_t Anzahl = 0;
@@ -406,7 +389,7 @@ TEST(KuesteLaden, DateinameImTextZitiert) {
 // A field of a megabyte is cut in the message, and a failing line beyond the
 // first 32000 carries its own number.
 TEST(KuesteLaden, FehlerInLangenDateien) {
-    Tempverzeichnis Temp;
+    Tempordner Temp("kueste_test");
     const std::string Riesig(1000000, '9');
     const std::string LangesFeld = Temp.Datei("feld.000");
     DateiSchreiben(LangesFeld, "1 2 0\n3 4 " + Riesig + "\n");
@@ -443,7 +426,7 @@ TEST(KuesteLaden, LeereLetzteZeileBeimErstenLaufZeichnetNichts) {
 }
 
 TEST(KuesteLaden, NurRegulaereDateien) {
-    Tempverzeichnis Temp;
+    Tempordner Temp("kueste_test");
     const std::string Fifo = Temp.Datei("fifo.000");
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
     std::vector<KuestenPunkt> Kueste;
@@ -459,7 +442,7 @@ TEST(KuesteLaden, NurRegulaereDateien) {
 // reason for a file it cannot read, the line of a bad field; the window's
 // messages above stay as they are.
 TEST(Kuestenbericht, NenntDateiZeileUndGrund) {
-    Tempverzeichnis Temp;
+    Tempordner Temp("kueste_test");
     const std::string Fifo = Temp.Datei("fifo.000");
     ASSERT_EQ(::mkfifo(Fifo.c_str(), 0600), 0);
     const std::string Gesperrt = Temp.Datei("gesperrt.000");
@@ -522,7 +505,7 @@ TEST(KuesteLaden, SchreibsperreEinesAnderenHaeltDenLaderFern) {
 // doubling, and never shrinks.
 TEST(KuesteLaden, MehrZeilenAlsDasFeldFasst) {
     for (const int Zeilen : {31999, 32000, 40000}) {
-        Tempverzeichnis Temp;
+        Tempordner Temp("kueste_test");
         const std::string Datei = Temp.Datei("lang.000");
         ErzeugteDateiSchreiben(Datei, Zeilen);
         std::vector<KuestenPunkt> Kueste;
@@ -558,7 +541,7 @@ TEST(KuesteLaden, MehrZeilenAlsDasFeldFasst) {
 // read into the array; one of exactly that many is read. The lines are the
 // shortest valid ones, so the files stay small.
 TEST(KuesteLaden, HoechstzahlDerPunkte) {
-    Tempverzeichnis Temp;
+    Tempordner Temp("kueste_test");
     const std::string Grenze = Temp.Datei("grenze.000");
     const std::string Darueber = Temp.Datei("darueber.000");
     std::string Inhalt;
