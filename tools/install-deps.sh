@@ -14,9 +14,10 @@
 set -euo pipefail
 Satz="${1:-test}"
 
-# Building and running the renderer: the compiler, CMake, libpng, and ERFA for
-# the precise sky model (found through pkg-config).
-Rendern=(cmake g++ make libpng-dev liberfa-dev pkgconf)
+# Building and running the renderer: the compiler, CMake, libpng, libjpeg-turbo
+# and libdeflate for images, and ERFA for the precise sky model (found through
+# pkg-config).
+Rendern=(cmake g++ make libpng-dev libjpeg62-turbo-dev libdeflate-dev liberfa-dev pkgconf)
 # And the window: Qt's widgets with its Wayland platform, the window's font,
 # and xdpyinfo, with which tools/run.sh looks for a display.
 Fenster=(qt6-base-dev qt6-wayland fonts-dejavu-core x11-utils)
