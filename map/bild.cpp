@@ -468,4 +468,26 @@ const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Himmelswert& Him
     return B.Raster;
 }
 
+void MarkenZeichnen(Bitmap& B, double Skala, const Himmelswert& H, bool SonnenOrt) {
+    const Geometrie G = GeometrieBerechnen(B.Breite, B.Hoehe);
+    const double r = SkalaBegrenzen(Skala);
+    const auto W = static_cast<std::size_t>(B.Breite);
+    const uint32_t Randfarbe = AlsPixel(Schwarz);
+    if (SonnenOrt) {
+        const uint32_t Markenmaske = AlsPixel(Gelb);
+        AlsRaster(MarkeBerechnen(G, r, H.Sonne.Sonnenort))
+            .Rastern(B.Breite, B.Hoehe, [&](int32_t px, int32_t py, bool AmRand) {
+                uint32_t& Pixel = B.Pixel[Index(px, py, W)];
+                Pixel = AmRand ? Randfarbe : Pixel & Markenmaske;
+            });
+    }
+    if (H.Mond) {
+        const uint32_t Fuellung = AlsPixel(Weiss);
+        AlsRaster(MarkeBerechnen(G, r, H.Mond->Mondort))
+            .Rastern(B.Breite, B.Hoehe, [&](int32_t px, int32_t py, bool AmRand) {
+                B.Pixel[Index(px, py, W)] = AmRand ? Randfarbe : Fuellung;
+            });
+    }
+}
+
 } // namespace umbrix

@@ -79,4 +79,10 @@ const Bitmap& BildZeichnen(std::optional<Basiskarte>& Karte, Bild& B, const Bild
 const Bitmap& BildZeichnen(Bild& B, const Bildauftrag& A, const Himmelswert& H,
                            std::span<const KuestenPunkt> Kueste);
 
+// The markers of a frame laid over any picture on the map's geometry, as a
+// photograph: the sun marker when SonnenOrt holds, a disc of the pixels
+// beneath ANDed with yellow in a black rim, and, when H has the Moon, the
+// moon marker, white in a black rim. Skala as Bildauftrag's.
+void MarkenZeichnen(Bitmap& B, double Skala, const Himmelswert& H, bool SonnenOrt);
+
 } // namespace umbrix

@@ -1,0 +1,369 @@
+// SPDX-FileCopyrightText: 2026 The Umbrix developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+
+#include "map/foto.h"
+
+#include "map/bild.h"
+#include "map/karte.h"
+#include "map/raster/pixel.h"
+#include "map/srgb.h"
+#include "sky/fehler.h"
+#include "sky/sonnengeometrie.h"
+#include "sky/winkel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace umbrix {
+
+namespace {
+
+using intern::AlsPixel;
+
+constexpr std::size_t Kanaele = 3; // R, G, B of a texel
+
+// The colours of the lines laid over a photograph: the day-night line in the
+// map's black, the twilight edges in a grey that shows on night and day alike.
+constexpr Farbe Grenzfarbe = Schwarz;
+constexpr Farbe Daemmerungskantenfarbe = 0x808080;
+
+// Rows one thread blends at the least, so small frames need no threads.
+constexpr int32_t ZeilenJeFaden = 64;
+constexpr unsigned GroessteFadenzahl = 8;
+
+// The texels one output pixel reads along one axis, with their weights
+// (summing to 1): pixel i reads Index[k], Gewicht[k] for k in
+// Anfang[i] .. Anfang[i + 1] - 1.
+struct Abgriffe {
+    std::vector<uint32_t> Anfang;
+    std::vector<int32_t> Index;
+    std::vector<float> Gewicht;
+};
+
+// The taps of n pixels along an axis of Texel texels, pixel i centred at
+// texel coordinate Mitte(i) (texel j covers j .. j + 1) and Schritt texels
+// wide. Where a pixel spans more than one texel, its footprint is averaged,
+// each texel weighted by how much of it the footprint covers; otherwise the
+// two texels nearest its centre are interpolated linearly. Indices beyond the
+// axis wrap round (longitude) or stop at its ends (latitude).
+template <class F>
+Abgriffe AbgriffeBerechnen(int32_t n, F Mitte, double Schritt, int32_t Texel, bool Umlauf) {
+    Abgriffe A;
+    A.Anfang.reserve(static_cast<std::size_t>(n) + 1);
+    const auto Ort = [&](int64_t j) {
+        if (Umlauf) {
+            const int64_t r = j % Texel;
+            return static_cast<int32_t>(r < 0 ? r + Texel : r);
+        }
+        return static_cast<int32_t>(std::clamp<int64_t>(j, 0, Texel - 1));
+    };
+    for (int32_t i = 0; i < n; ++i) {
+        A.Anfang.push_back(static_cast<uint32_t>(A.Index.size()));
+        const double m = Mitte(i);
+        if (Schritt > 1) {
+            const double Links = m - Schritt / 2;
+            const double Rechts = m + Schritt / 2;
+            const auto Erstes = static_cast<int64_t>(std::floor(Links));
+            const auto Letztes = static_cast<int64_t>(std::ceil(Rechts));
+            for (int64_t j = Erstes; j < Letztes; ++j) {
+                const double Anteil = std::min<double>(Rechts, static_cast<double>(j + 1)) -
+                                      std::max<double>(Links, static_cast<double>(j));
+                if (Anteil > 0) {
+                    A.Index.push_back(Ort(j));
+                    A.Gewicht.push_back(static_cast<float>(Anteil / Schritt));
+                }
+            }
+        } else {
+            const double t = m - 0.5;
+            const double Unten = std::floor(t);
+            const auto j = static_cast<int64_t>(Unten);
+            const double Bruch = t - Unten;
+            A.Index.push_back(Ort(j));
+            A.Gewicht.push_back(static_cast<float>(1 - Bruch));
+            A.Index.push_back(Ort(j + 1));
+            A.Gewicht.push_back(static_cast<float>(Bruch));
+        }
+    }
+    A.Anfang.push_back(static_cast<uint32_t>(A.Index.size()));
+    return A;
+}
+
+// A texture with the taps of the frame's columns and rows into it.
+struct Abtastung {
+    const Textur& T;
+    Abgriffe Spalten, Zeilen;
+
+    Abtastung(const Textur& Quelle, const Geometrie& G, int32_t W, int32_t H)
+        : T(Quelle),
+          // Longitude lambda = (x - cx) / sx lies at texel (lambda + 180) / 360 * width,
+          // latitude phi = (cy - y) / sy at texel (90 - phi) / 180 * height.
+          Spalten(AbgriffeBerechnen(
+              W,
+              [&](int32_t x) {
+                  return ((x - G.cx) / G.sx + Halbkreis) / Vollkreis * Quelle.Breite;
+              },
+              Quelle.Breite / (Vollkreis * G.sx), Quelle.Breite, true)),
+          Zeilen(AbgriffeBerechnen(
+              H,
+              [&](int32_t y) {
+                  return (Viertelkreis - (G.cy - y) / G.sy) / Halbkreis * Quelle.Hoehe;
+              },
+              Quelle.Hoehe / (Halbkreis * G.sy), Quelle.Hoehe, false)) {}
+
+    // The linear light of pixel x, y, each channel 0..1.
+    std::array<float, Kanaele> Licht(int32_t x, int32_t y) const {
+        const std::array<float, 256>& Linear = SrgbTabelle();
+        std::array<float, Kanaele> Summe{};
+        const auto Breite = static_cast<std::size_t>(T.Breite);
+        for (uint32_t k = Zeilen.Anfang[static_cast<std::size_t>(y)];
+             k < Zeilen.Anfang[static_cast<std::size_t>(y) + 1]; ++k) {
+            const uint8_t* Reihe =
+                T.Rgb.data() + static_cast<std::size_t>(Zeilen.Index[k]) * Breite * Kanaele;
+            std::array<float, Kanaele> Zeile{};
+            for (uint32_t j = Spalten.Anfang[static_cast<std::size_t>(x)];
+                 j < Spalten.Anfang[static_cast<std::size_t>(x) + 1]; ++j) {
+                const uint8_t* Texel = Reihe + static_cast<std::size_t>(Spalten.Index[j]) * Kanaele;
+                const float w = Spalten.Gewicht[j];
+                for (std::size_t c = 0; c < Kanaele; ++c) {
+                    Zeile[c] += w * Linear[Texel[c]];
+                }
+            }
+            for (std::size_t c = 0; c < Kanaele; ++c) {
+                Summe[c] += Zeilen.Gewicht[k] * Zeile[c];
+            }
+        }
+        return Summe;
+    }
+};
+
+// The Sun's altitude over the map's pixel centres, as the precise bands
+// compute it: sin h = sin phi sin phi_s + cos phi cos phi_s cos(lambda - lambda_s),
+// lambda = (x - cx) / sx and phi = (cy - y) / sy in degrees.
+class Sonnenhoehe {
+public:
+    Sonnenhoehe(const Geometrie& Karte, int32_t W, const Erdort& Sonnenort)
+        : G(Karte), SinS(std::sin(Sonnenort.Breite * GradInBogen)),
+          CosS(std::cos(Sonnenort.Breite * GradInBogen)), Spalte(static_cast<std::size_t>(W)) {
+        for (int32_t x = 0; x < W; ++x) {
+            Spalte[static_cast<std::size_t>(x)] =
+                std::cos(((x - G.cx) / G.sx - Sonnenort.Laenge) * GradInBogen);
+        }
+    }
+
+    // sin h along row y: a + b * Kosinus(x).
+    struct Reihe {
+        double a, b;
+    };
+    Reihe Zeile(int32_t y) const {
+        const double Breitengrad = (G.cy - y) / G.sy * GradInBogen;
+        return {std::sin(Breitengrad) * SinS, std::cos(Breitengrad) * CosS};
+    }
+    double SinH(const Reihe& R, int32_t x) const {
+        return R.a + R.b * Spalte[static_cast<std::size_t>(x)];
+    }
+
+private:
+    Geometrie G;
+    double SinS, CosS;
+    std::vector<double> Spalte;
+};
+
+// The day's share d of a pixel whose Sun stands at sin h: smoothstep from
+// -B to +B degrees of altitude, or a step at 0 for B = 0.
+class Uebergang {
+public:
+    explicit Uebergang(double Halbbreite)
+        : B(Halbbreite), SinB(std::sin(Halbbreite * GradInBogen)) {}
+
+    double Tagesanteil(double SinH) const {
+        if (B <= 0) {
+            return SinH >= 0 ? 1 : 0;
+        }
+        if (SinH >= SinB) {
+            return 1;
+        }
+        if (SinH <= -SinB) {
+            return 0;
+        }
+        const double h = std::asin(std::clamp(SinH, -1.0, 1.0)) * BogenInGrad;
+        const double t = std::clamp((h + B) / (2 * B), 0.0, 1.0);
+        return t * t * (3 - 2 * t);
+    }
+
+private:
+    double B, SinB;
+};
+
+// Rows Oben .. Unten - 1 of the blended photograph.
+void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, const Abtastung& Tag,
+                   const Abtastung& Nacht, int32_t Oben, int32_t Unten) {
+    const auto W = static_cast<std::size_t>(Ziel.Breite);
+    for (int32_t y = Oben; y < Unten; ++y) {
+        const Sonnenhoehe::Reihe R = Hoehe.Zeile(y);
+        uint32_t* Zeile = Ziel.Pixel.data() + static_cast<std::size_t>(y) * W;
+        for (int32_t x = 0; x < Ziel.Breite; ++x) {
+            const auto d = static_cast<float>(U.Tagesanteil(Hoehe.SinH(R, x)));
+            std::array<float, Kanaele> Licht{};
+            if (d > 0) {
+                const std::array<float, Kanaele> Hell = Tag.Licht(x, y);
+                for (std::size_t c = 0; c < Kanaele; ++c) {
+                    Licht[c] = d * Hell[c];
+                }
+            }
+            if (d < 1) {
+                const std::array<float, Kanaele> Dunkel = Nacht.Licht(x, y);
+                for (std::size_t c = 0; c < Kanaele; ++c) {
+                    Licht[c] += (1 - d) * Dunkel[c];
+                }
+            }
+            Zeile[x] = AlsPixel(static_cast<Farbe>(SrgbCode(Licht[0])) |
+                                static_cast<Farbe>(SrgbCode(Licht[1])) << 8 |
+                                static_cast<Farbe>(SrgbCode(Licht[2])) << 16);
+        }
+    }
+}
+
+// The whole photograph, its rows shared among the machine's cores.
+void Mischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, const Abtastung& Tag,
+             const Abtastung& Nacht) {
+    const unsigned Kerne = std::clamp(std::thread::hardware_concurrency(), 1U, GroessteFadenzahl);
+    const auto Faeden = static_cast<int32_t>(
+        std::clamp<int64_t>(Ziel.Hoehe / ZeilenJeFaden, 1, static_cast<int64_t>(Kerne)));
+    std::vector<std::thread> Helfer;
+    const auto Grenze = [&](int32_t i) {
+        return static_cast<int32_t>(static_cast<int64_t>(Ziel.Hoehe) * i / Faeden);
+    };
+    try {
+        for (int32_t i = 1; i < Faeden; ++i) {
+            Helfer.emplace_back(ZeilenMischen, std::ref(Ziel), std::cref(Hoehe), std::cref(U),
+                                std::cref(Tag), std::cref(Nacht), Grenze(i), Grenze(i + 1));
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads than cores: the rows of those not started are blended here.
+        const auto Gestartet = static_cast<int32_t>(Helfer.size());
+        ZeilenMischen(Ziel, Hoehe, U, Tag, Nacht, Grenze(Gestartet + 1), Ziel.Hoehe);
+    }
+    ZeilenMischen(Ziel, Hoehe, U, Tag, Nacht, 0, Grenze(1));
+    for (std::thread& t : Helfer) {
+        t.join();
+    }
+}
+
+// The edges of the bands over the photograph, drawn as the map draws its
+// day-night line: on each pixel below an edge that has a pixel at or above it
+// among its four neighbours.
+void KantenZeichnen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, bool Grenze, bool Daemmerung) {
+    struct Kante {
+        double SinS;
+        uint32_t Farbe;
+    };
+    std::array<Kante, Daemmerungshoehen.size() + 1> Kanten{};
+    std::size_t n = 0;
+    if (Daemmerung) {
+        for (const double s : Daemmerungshoehen) {
+            Kanten[n++] = {std::sin(s * GradInBogen), AlsPixel(Daemmerungskantenfarbe)};
+        }
+    }
+    // Last, so the day-night line lies over a twilight edge it meets.
+    if (Grenze) {
+        Kanten[n++] = {std::sin(Horizonthoehe * GradInBogen), AlsPixel(Grenzfarbe)};
+    }
+    const int32_t W = Ziel.Breite;
+    const int32_t H = Ziel.Hoehe;
+    std::array<std::vector<double>, 3> Zeilen;
+    const auto Fuellen = [&](std::vector<double>& Z, int32_t y) {
+        Z.assign(static_cast<std::size_t>(W), 0);
+        if (y < 0 || y >= H) {
+            return false;
+        }
+        const Sonnenhoehe::Reihe R = Hoehe.Zeile(y);
+        for (int32_t x = 0; x < W; ++x) {
+            Z[static_cast<std::size_t>(x)] = Hoehe.SinH(R, x);
+        }
+        return true;
+    };
+    for (const Kante& K : std::span(Kanten).first(n)) {
+        bool ObenDa = Fuellen(Zeilen[0], -1);
+        Fuellen(Zeilen[1], 0);
+        for (int32_t y = 0; y < H; ++y) {
+            const bool UntenDa = Fuellen(Zeilen[2], y + 1);
+            const std::vector<double>& Mitte = Zeilen[1];
+            uint32_t* Reihe =
+                Ziel.Pixel.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+            for (int32_t x = 0; x < W; ++x) {
+                const auto i = static_cast<std::size_t>(x);
+                if (!(Mitte[i] < K.SinS)) {
+                    continue;
+                }
+                const bool Nachbar = (x > 0 && !(Mitte[i - 1] < K.SinS)) ||
+                                     (x + 1 < W && !(Mitte[i + 1] < K.SinS)) ||
+                                     (ObenDa && !(Zeilen[0][i] < K.SinS)) ||
+                                     (UntenDa && !(Zeilen[2][i] < K.SinS));
+                if (Nachbar) {
+                    Reihe[x] = K.Farbe;
+                }
+            }
+            std::swap(Zeilen[0], Zeilen[1]);
+            std::swap(Zeilen[1], Zeilen[2]);
+            ObenDa = true;
+        }
+    }
+}
+
+// The map's graticule with its labels, its coastlines, or both, laid over the
+// photograph: every pixel the base map draws that is not its white ground.
+void GrundkarteLegen(Bitmap& Ziel, const Fotoauftrag& A, std::span<const KuestenPunkt> Kueste) {
+    std::optional<Basiskarte> Karte;
+    KarteAufbauen(Karte, Ziel.Breite, Ziel.Hoehe, A.Skala, A.GradNetz,
+                  A.Kueste ? Kueste : std::span<const KuestenPunkt>{});
+    const uint32_t Grund = AlsPixel(Weiss);
+    for (std::size_t i = 0; i < Ziel.Pixel.size(); ++i) {
+        if (Karte->Bild.Pixel[i] != Grund) {
+            Ziel.Pixel[i] = Karte->Bild.Pixel[i];
+        }
+    }
+}
+
+} // namespace
+
+int32_t NoetigeTexturbreite(int32_t Breite, int32_t Hoehe) {
+    // A texel spans as many degrees across as down: the texture needs as many
+    // texels per degree as the map has pixels per degree either way.
+    const Geometrie G = GeometrieBerechnen(std::max(Breite, 1), std::max(Hoehe, 1));
+    return static_cast<int32_t>(std::ceil(Vollkreis * std::max(G.sx, G.sy)));
+}
+
+const Bitmap& FotoZeichnen(Bitmap& Ziel, const Fotoauftrag& A, const Himmelswert& H,
+                           const Textur& Tag, const Textur& Nacht,
+                           std::span<const KuestenPunkt> Kueste) {
+    for (const Textur* T : {&Tag, &Nacht}) {
+        if (T->Breite <= 0 || T->Hoehe <= 0 ||
+            T->Rgb.size() != static_cast<std::size_t>(T->Breite) *
+                                 static_cast<std::size_t>(T->Hoehe) * Kanaele) {
+            throw Fehler("a photograph of the Earth without texels");
+        }
+    }
+    const int32_t W = std::max(A.Breite, 0);
+    const int32_t Hoehe = std::max(A.Hoehe, 0);
+    const Geometrie G = GeometrieBerechnen(W, Hoehe);
+    const Abtastung Hell(Tag, G, W, Hoehe);
+    const Abtastung Dunkel(Nacht, G, W, Hoehe);
+    const Sonnenhoehe Sonne(G, W, H.Sonne.Sonnenort);
+    Ziel.Breite = W;
+    Ziel.Hoehe = Hoehe;
+    Ziel.Pixel.resize(static_cast<std::size_t>(W) * static_cast<std::size_t>(Hoehe));
+    Mischen(Ziel, Sonne, Uebergang(std::clamp(A.Uebergang, 0.0, GroessterUebergang)), Hell, Dunkel);
+    if (A.GradNetz || A.Kueste) {
+        GrundkarteLegen(Ziel, A, Kueste);
+    }
+    KantenZeichnen(Ziel, Sonne, A.Grenze, A.Daemmerungsgrenzen);
+    MarkenZeichnen(Ziel, A.Skala, H, A.SonnenOrt);
+    return Ziel;
+}
+
+} // namespace umbrix
