@@ -97,6 +97,7 @@ Abgriffe AbgriffeBerechnen(int32_t n, F Mitte, double Schritt, int32_t Texel, bo
 struct Abtastung {
     const Textur& T;
     Abgriffe Spalten, Zeilen;
+    std::size_t GroessteZeilenzahl = 0; // the most texture rows one frame row reads
 
     Abtastung(const Textur& Quelle, const Geometrie& G, int32_t W, int32_t H)
         : T(Quelle),
@@ -113,32 +114,82 @@ struct Abtastung {
               [&](int32_t y) {
                   return (Viertelkreis - (G.cy - y) / G.sy) / Halbkreis * Quelle.Hoehe;
               },
-              Quelle.Hoehe / (Halbkreis * G.sy), Quelle.Hoehe, false)) {}
+              Quelle.Hoehe / (Halbkreis * G.sy), Quelle.Hoehe, false)) {
+        for (std::size_t y = 0; y + 1 < Zeilen.Anfang.size(); ++y) {
+            GroessteZeilenzahl =
+                std::max<std::size_t>(GroessteZeilenzahl, Zeilen.Anfang[y + 1] - Zeilen.Anfang[y]);
+        }
+    }
+};
 
-    // The linear light of pixel x, y, each channel 0..1.
-    std::array<float, Kanaele> Licht(int32_t x, int32_t y) const {
-        const std::array<float, 256>& Linear = SrgbTabelle();
-        std::array<float, Kanaele> Summe{};
-        const auto Breite = static_cast<std::size_t>(T.Breite);
-        for (uint32_t k = Zeilen.Anfang[static_cast<std::size_t>(y)];
-             k < Zeilen.Anfang[static_cast<std::size_t>(y) + 1]; ++k) {
-            const uint8_t* Reihe =
-                T.Rgb.data() + static_cast<std::size_t>(Zeilen.Index[k]) * Breite * Kanaele;
-            std::array<float, Kanaele> Zeile{};
-            for (uint32_t j = Spalten.Anfang[static_cast<std::size_t>(x)];
-                 j < Spalten.Anfang[static_cast<std::size_t>(x) + 1]; ++j) {
-                const uint8_t* Texel = Reihe + static_cast<std::size_t>(Spalten.Index[j]) * Kanaele;
-                const float w = Spalten.Gewicht[j];
-                for (std::size_t c = 0; c < Kanaele; ++c) {
-                    Zeile[c] += w * Linear[Texel[c]];
-                }
-            }
-            for (std::size_t c = 0; c < Kanaele; ++c) {
-                Summe[c] += Zeilen.Gewicht[k] * Zeile[c];
+// Texture rows resampled across to the frame's columns, in linear light: a
+// frame row mixes a few of them, and the next frame row mostly the same, so
+// each is made once per thread rather than once per pixel.
+class Zeilenspeicher {
+public:
+    explicit Zeilenspeicher(const Abtastung& Quelle)
+        : A(Quelle), Breite(Quelle.Spalten.Anfang.size() - 1),
+          Plaetze(Quelle.GroessteZeilenzahl + 1), Schluessel(Plaetze, Leer), Zuletzt(Plaetze, 0),
+          Licht(Plaetze * Breite * Kanaele) {}
+
+    // Frame row y's light: R, G, B of each column, 0..1.
+    void Zeile(int32_t y, std::vector<float>& Ergebnis) {
+        const Abgriffe& Z = A.Zeilen;
+        Ergebnis.assign(Breite * Kanaele, 0);
+        float* Ziel = Ergebnis.data();
+        for (uint32_t k = Z.Anfang[static_cast<std::size_t>(y)];
+             k < Z.Anfang[static_cast<std::size_t>(y) + 1]; ++k) {
+            const float* Quelle = Texturzeile(Z.Index[k]);
+            const float w = Z.Gewicht[k];
+            for (std::size_t i = 0; i < Breite * Kanaele; ++i) {
+                Ziel[i] += w * Quelle[i];
             }
         }
-        return Summe;
     }
+
+private:
+    static constexpr int32_t Leer = -1;
+
+    // Texture row r across the frame's columns, made or found.
+    const float* Texturzeile(int32_t r) {
+        ++Uhr;
+        std::size_t Platz = 0;
+        for (std::size_t p = 0; p < Plaetze; ++p) {
+            if (Schluessel[p] == r) {
+                Zuletzt[p] = Uhr;
+                return Licht.data() + p * Breite * Kanaele;
+            }
+            if (Zuletzt[p] < Zuletzt[Platz]) {
+                Platz = p;
+            }
+        }
+        Schluessel[Platz] = r;
+        Zuletzt[Platz] = Uhr;
+        float* Ziel = Licht.data() + Platz * Breite * Kanaele;
+        const std::array<float, 256>& Linear = SrgbTabelle();
+        const Abgriffe& S = A.Spalten;
+        const uint8_t* Reihe = A.T.Rgb.data() + static_cast<std::size_t>(r) *
+                                                    static_cast<std::size_t>(A.T.Breite) * Kanaele;
+        for (std::size_t x = 0; x < Breite; ++x) {
+            std::array<float, Kanaele> Summe{};
+            for (uint32_t j = S.Anfang[x]; j < S.Anfang[x + 1]; ++j) {
+                const uint8_t* Texel = Reihe + static_cast<std::size_t>(S.Index[j]) * Kanaele;
+                for (std::size_t c = 0; c < Kanaele; ++c) {
+                    Summe[c] += S.Gewicht[j] * Linear[Texel[c]];
+                }
+            }
+            std::copy(Summe.begin(), Summe.end(), Ziel + x * Kanaele);
+        }
+        return Ziel;
+    }
+
+    const Abtastung& A;
+    std::size_t Breite;
+    std::size_t Plaetze;
+    std::vector<int32_t> Schluessel; // the texture row in each place, or Leer
+    std::vector<uint64_t> Zuletzt;   // when each place was last read
+    uint64_t Uhr = 0;
+    std::vector<float> Licht;
 };
 
 // The Sun's altitude over the map's pixel centres, as the precise bands
@@ -203,27 +254,42 @@ private:
 void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, const Abtastung& Tag,
                    const Abtastung& Nacht, int32_t Oben, int32_t Unten) {
     const auto W = static_cast<std::size_t>(Ziel.Breite);
+    Zeilenspeicher Hell(Tag);
+    Zeilenspeicher Dunkel(Nacht);
+    std::vector<float> Anteil(W), TagLicht, NachtLicht;
+    const SrgbKodierer Kodieren;
     for (int32_t y = Oben; y < Unten; ++y) {
         const Sonnenhoehe::Reihe R = Hoehe.Zeile(y);
+        bool MitTag = false;
+        bool MitNacht = false;
+        for (std::size_t x = 0; x < W; ++x) {
+            Anteil[x] = static_cast<float>(U.Tagesanteil(Hoehe.SinH(R, static_cast<int32_t>(x))));
+            MitTag = MitTag || Anteil[x] > 0;
+            MitNacht = MitNacht || Anteil[x] < 1;
+        }
+        if (MitTag) {
+            Hell.Zeile(y, TagLicht);
+        }
+        if (MitNacht) {
+            Dunkel.Zeile(y, NachtLicht);
+        }
+        // The light of each channel, mixed where the row needs both photographs.
+        std::vector<float>& Licht = MitTag ? TagLicht : NachtLicht;
+        if (MitTag && MitNacht) {
+            for (std::size_t x = 0; x < W; ++x) {
+                const float d = Anteil[x];
+                for (std::size_t c = 0; c < Kanaele; ++c) {
+                    const std::size_t i = x * Kanaele + c;
+                    Licht[i] = d * TagLicht[i] + (1 - d) * NachtLicht[i];
+                }
+            }
+        }
         uint32_t* Zeile = Ziel.Pixel.data() + static_cast<std::size_t>(y) * W;
-        for (int32_t x = 0; x < Ziel.Breite; ++x) {
-            const auto d = static_cast<float>(U.Tagesanteil(Hoehe.SinH(R, x)));
-            std::array<float, Kanaele> Licht{};
-            if (d > 0) {
-                const std::array<float, Kanaele> Hell = Tag.Licht(x, y);
-                for (std::size_t c = 0; c < Kanaele; ++c) {
-                    Licht[c] = d * Hell[c];
-                }
-            }
-            if (d < 1) {
-                const std::array<float, Kanaele> Dunkel = Nacht.Licht(x, y);
-                for (std::size_t c = 0; c < Kanaele; ++c) {
-                    Licht[c] += (1 - d) * Dunkel[c];
-                }
-            }
-            Zeile[x] = AlsPixel(static_cast<Farbe>(SrgbCode(Licht[0])) |
-                                static_cast<Farbe>(SrgbCode(Licht[1])) << 8 |
-                                static_cast<Farbe>(SrgbCode(Licht[2])) << 16);
+        for (std::size_t x = 0; x < W; ++x) {
+            const float* L = Licht.data() + x * Kanaele;
+            Zeile[x] = AlsPixel(static_cast<Farbe>(Kodieren(L[0])) |
+                                static_cast<Farbe>(Kodieren(L[1])) << 8 |
+                                static_cast<Farbe>(Kodieren(L[2])) << 16);
         }
     }
 }

@@ -19,10 +19,7 @@ constexpr double Versatz = 0.055;
 constexpr double Exponent = 2.4;
 constexpr double Codes = 255;
 
-// Linear light is split into this many buckets; the codes change at most once
-// inside one, since the steepest part of the curve (the linear segment near
-// black) spans 12.92 * 255 codes per unit, far fewer than buckets.
-constexpr std::size_t Faecher = 65536;
+constexpr std::size_t Faecher = SrgbKodierer::Faecher;
 
 struct Kodiertabellen {
     // The code at each bucket's lower end, and the light at which code c + 1
@@ -71,13 +68,10 @@ const std::array<float, 256>& SrgbTabelle() {
     return Tabellen().Linear;
 }
 
+SrgbKodierer::SrgbKodierer() : Code(Tabellen().Code.data()), Schwelle(Tabellen().Schwelle.data()) {}
+
 uint8_t SrgbCode(float Linear) {
-    const Kodiertabellen& T = Tabellen();
-    // Written so that NaN fails both comparisons and lands on 0.
-    const float Geklemmt = Linear > 0 ? (Linear < 1 ? Linear : 1.0F) : 0.0F;
-    const auto i = static_cast<std::size_t>(Geklemmt * static_cast<float>(Faecher - 1));
-    const uint8_t c = T.Code[i];
-    return Geklemmt >= T.Schwelle[c] ? static_cast<uint8_t>(c + 1) : c;
+    return SrgbKodierer()(Linear);
 }
 
 } // namespace umbrix

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 // The sRGB transfer functions of IEC 61966-2-1, exactly: the linear segment
@@ -20,8 +21,32 @@ double SrgbKodiert(double Linear);
 // The linear light of each 8-bit code.
 const std::array<float, 256>& SrgbTabelle();
 
-// The 8-bit code nearest to SrgbKodiert(Linear) * 255, for Linear in 0..1
-// (clamped, NaN as 0): a table look-up and one comparison.
+// Codes linear light to 8 bits: the code nearest to SrgbKodiert(Linear) * 255,
+// for Linear in 0..1 (clamped, NaN as 0), by a table look-up and one
+// comparison. Linear light is split into Faecher buckets; the code changes at
+// most once inside one, since the steepest part of the curve (the linear
+// segment near black) spans 12.92 * 255 codes per unit, far fewer than
+// buckets.
+class SrgbKodierer {
+public:
+    static constexpr std::size_t Faecher = 65536;
+
+    SrgbKodierer();
+
+    uint8_t operator()(float Linear) const {
+        // Written so that NaN fails both comparisons and lands on 0.
+        const float Geklemmt = Linear > 0 ? (Linear < 1 ? Linear : 1.0F) : 0.0F;
+        const auto i = static_cast<std::size_t>(Geklemmt * static_cast<float>(Faecher - 1));
+        const uint8_t c = Code[i];
+        return Geklemmt >= Schwelle[c] ? static_cast<uint8_t>(c + 1) : c;
+    }
+
+private:
+    const uint8_t* Code;   // the code at each bucket's lower end
+    const float* Schwelle; // the light at which code c + 1 begins
+};
+
+// SrgbKodierer()(Linear).
 uint8_t SrgbCode(float Linear);
 
 } // namespace umbrix
