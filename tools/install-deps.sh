@@ -33,14 +33,14 @@ Verpacken=(dpkg-dev file)
 # compare the GeoJSON, and shapely to check the GeoJSON's polygons; the
 # photographs of the Earth the photographic style takes by default, and the
 # peer its benchmark runs beside it, with the image tools that make its large
-# texture.
+# texture; GNU time, with which the benchmarks measure peak memory.
 Pruefen=(
     libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
     xvfb xdotool libx11-dev
     clang libclang-rt-14-dev valgrind
     lintian desktop-file-utils appstream man-db groff-base systemd reuse twm
     g++-aarch64-linux-gnu qemu-user jq python3-shapely
-    marble-qt-data xplanet libjpeg-turbo-progs netpbm
+    marble-qt-data xplanet libjpeg-turbo-progs netpbm time
 )
 # A Wayland compositor for the check of the window as a Wayland client; the
 # check is skipped where it cannot be installed.
