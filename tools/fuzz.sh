@@ -13,7 +13,7 @@ cd "$Wurzel"
 Sekunden="${1:-60}"
 shift || true
 Ziele=("$@")
-[ ${#Ziele[@]} -gt 0 ] || Ziele=(feldwert kueste bild optionen zeit kappe)
+[ ${#Ziele[@]} -gt 0 ] || Ziele=(feldwert kueste bild optionen zeit kappe textur)
 
 tools/install-deps.sh test
 command -v clang++ > /dev/null || { echo "clang++ is missing" >&2; exit 1; }

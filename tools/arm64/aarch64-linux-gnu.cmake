@@ -32,6 +32,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # under the roots above.
 set(ENV{PKG_CONFIG_LIBDIR}
     "${UMBRIX_ARM64_WURZEL}/usr/lib/aarch64-linux-gnu/pkgconfig:${UMBRIX_ARM64_WURZEL}/usr/share/pkgconfig")
+# Headers that differ by architecture (libjpeg-turbo's jconfig.h) lie in the
+# multiarch folder, where the cross compiler does not look.
+set(CMAKE_C_FLAGS_INIT "-isystem '${UMBRIX_ARM64_WURZEL}/usr/include/aarch64-linux-gnu'")
+set(CMAKE_CXX_FLAGS_INIT "${CMAKE_C_FLAGS_INIT}")
 # The libraries' own dependencies, which the linker follows but need not link.
 list(JOIN Umbrix_Arm64_Bibliotheken ":" Umbrix_Arm64_Suchpfad)
 # The flags are one string for the shell, so the path is quoted.
