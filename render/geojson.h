@@ -19,24 +19,22 @@ namespace umbrix {
 inline constexpr int32_t Koordinatenstellen = 6;
 
 // A FeatureCollection of the night region (a Polygon, or a MultiPolygon for
-// more than one ring), the day-night boundary (LineString) and, when MitSonnenort holds, the subsolar point (Point). The
-// moment in ISO 8601 UTC (null when the model's moment has no four-digit
-// year), the declination in degrees and the equation of time in minutes, as
-// the model has them, and the night's side ("north" or "south") stand in the
-// properties of every feature and in the collection's member "umbrix".
-// Coordinates carry Koordinatenstellen decimals, the other numbers the
-// shortest text that reads back as the same double; nothing depends on the
-// locale, and the same region always gives the same text. Throws Fehler for a
-// number that is not finite, which JSON cannot hold. The collection's member
-// "umbrix" also names the model, "classic", and "dut1", 0; the night's
-// properties carry its "sunAltitude", 0.
+// more than one ring), the day-night boundary (LineString) and, when MitSonnenort holds, the
+// subsolar point (Point). The moment in ISO 8601 UTC (null when the model's moment has no
+// four-digit year), the declination in degrees and the equation of time in minutes, as the model
+// has them, and the night's side ("north" or "south") stand in the properties of every feature and
+// in the collection's member "umbrix". Coordinates carry Koordinatenstellen decimals, the other
+// numbers the shortest text that reads back as the same double; nothing depends on the locale, and
+// the same region always gives the same text. Throws Fehler for a number that is not finite, which
+// JSON cannot hold. The collection's member "umbrix" also names the model, "classic", and "dut1",
+// 0; the night's properties carry its "sunAltitude", 0.
 std::string GeoJsonText(const Nachtgebiet& G, bool MitSonnenort);
 
 // One region of the precise model: where the Sun stands lower than Hoehe.
 struct Schattengebiet {
-    double Hoehe;                 // degrees
+    double Hoehe;                          // degrees
     std::optional<const char*> Daemmerung; // "civil", "nautical", "astronomical"; empty: the night
-    std::vector<Ring> Flaeche;    // its polygons
+    std::vector<Ring> Flaeche;             // its polygons
 };
 
 // What the precise model's GeoJSON holds.

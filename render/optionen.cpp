@@ -3,6 +3,7 @@
 
 #include "render/optionen.h"
 
+#include "map/foto.h"
 #include "map/karte.h"
 #include "notation/zahltext.h"
 #include "notation/zitat.h"
@@ -62,7 +63,8 @@ as GeoJSON for a web map.
       --no-sun         leave out the sun marker (in GeoJSON: the subsolar
                        point)
       --twilight       also show civil, nautical and astronomical twilight
-                       as three more bands, in images and GeoJSON; needs
+                       as three more bands, in images and GeoJSON (on the
+                       photographs: their edges, as grey lines); needs
                        --model precise
       --moon           mark the sublunar point (in GeoJSON: a Point); needs
                        --model precise
@@ -70,6 +72,21 @@ as GeoJSON for a web map.
       --coast FILE     coastline file (default: erde2.000 in the current
                        folder, else the installed one in ../share/umbrix/
                        from the program's folder)
+      --style S        map (default): the window's map; or photo: a
+                       photograph of the Earth by day blended into one by
+                       night at the Sun's altitude, in linear light, by the
+                       precise model (--model classic is refused)
+      --day-image FILE    \  the photographs for --style photo:
+      --night-image FILE  /   equirectangular JPEG or PNG, twice as wide as
+                       high, from longitude -180 and latitude +90 at the top
+                       left (default: Blue Marble and Earth at Night from
+                       the package marble-qt-data)
+      --blend DEG      half-width of the blend from night to day, degrees of
+                       the Sun's altitude, a decimal number from 0 to 18
+                       (default 6)
+      --grid           \  lay the graticule, the coastlines or the day-night
+      --coastlines      | line over the photographs; none is shown unless
+      --terminator     /   asked for
   -h, --help           show this text
   -V, --version        show the version
 
@@ -85,7 +102,7 @@ GeoJSON output holds the night region as a Polygon, the day-night boundary
 as a LineString and the subsolar point as a Point, in degrees of longitude
 and latitude, with the moment (UTC), the declination and the equation of
 time in each feature's properties. --size, --scale, --no-grid and --coast
-shape only images and are refused with it.
+shape only images and are refused with it, as is --style photo.
 
 Errors go to standard error. The exit status is 0 on success, 1 when
 rendering or writing fails (the old FILE is then left as it was) and 2 when
@@ -153,6 +170,34 @@ Sonnenmodell ModellLesen(std::string_view Text) {
     return Treffer->Modell;
 }
 
+struct Stilwahl {
+    std::string_view Name;
+    Stil Art;
+};
+constexpr std::array Stile{
+    Stilwahl{"map", Stil::Karte},
+    Stilwahl{"photo", Stil::Foto},
+};
+
+Stil StilLesen(std::string_view Text) {
+    const auto* Treffer =
+        std::find_if(Stile.begin(), Stile.end(), [&](const Stilwahl& S) { return S.Name == Text; });
+    if (Treffer == Stile.end()) {
+        throw Aufruffehler("invalid style " + Zitat(Text) + " for --style (expected map or photo)");
+    }
+    return Treffer->Art;
+}
+
+double UebergangLesen(std::string_view Text) {
+    const std::optional<double> Wert = DezimalzahlImBereich(Text, 0, GroessterUebergang);
+    if (!Wert) {
+        throw Aufruffehler("invalid value " + Zitat(Text) +
+                           " for --blend (expected degrees from 0 to " +
+                           DezimalText(GroessterUebergang) + ")");
+    }
+    return *Wert;
+}
+
 // What --format names, and what the same name names as a file's suffix.
 struct Formatwahl {
     std::string_view Name;
@@ -196,13 +241,14 @@ Zeitangabe ZeitLesen(std::string_view Text, const std::string& Name) {
     }
 }
 
-constexpr std::size_t Artenzahl = static_cast<std::size_t>(Optionsart::NurGenau) + 1;
+constexpr std::size_t Artenzahl = static_cast<std::size_t>(Optionsart::NurFoto) + 1;
 
 } // namespace
 
 struct Lesestand {
     Renderauftrag Auftrag;
-    std::string Name; // the option being read, as typed: "--time" or "-t"
+    std::optional<std::string> Modelloption; // --model as typed, when given
+    std::string Name;                        // the option being read, as typed: "--time" or "-t"
     std::optional<std::string> Zeitoption;
     std::string Zeittext; // its value
     const Formatwahl* Format = nullptr;
@@ -254,9 +300,11 @@ constexpr std::array Tabelle{
            [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Jahr = JahrLesen(Wert); }},
     Option{"--no-dst", '\0', "", Optionsart::Feld,
            [](Lesestand& S, std::string_view) { S.Auftrag.Moment.Sommerzeit = false; }},
-    Option{
-        "--model", '\0', "M", Optionsart::Frei,
-        [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Modell = ModellLesen(Wert); }},
+    Option{"--model", '\0', "M", Optionsart::Frei,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Moment.Modell = ModellLesen(Wert);
+               S.Modelloption = S.Name + " " + std::string(Wert);
+           }},
     Option{"--dut1", '\0', "S", Optionsart::NurGenau,
            [](Lesestand& S, std::string_view Wert) { S.Auftrag.Moment.Dut1 = Dut1Lesen(Wert); }},
     Option{"--no-sun", '\0', "", Optionsart::Frei,
@@ -265,7 +313,27 @@ constexpr std::array Tabelle{
            [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Daemmerung = true; }},
     Option{"--moon", '\0', "", Optionsart::NurGenau,
            [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Mond = true; }},
-    Option{"--no-grid", '\0', "", Optionsart::NurBild,
+    Option{"--style", '\0', "S", Optionsart::Frei,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Bild.Art = StilLesen(Wert); }},
+    Option{"--day-image", '\0', "FILE", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Bild.Foto.Tagbild = std::string(Wert);
+           }},
+    Option{"--night-image", '\0', "FILE", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Bild.Foto.Nachtbild = std::string(Wert);
+           }},
+    Option{"--blend", '\0', "DEG", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view Wert) {
+               S.Auftrag.Bild.Foto.Uebergang = UebergangLesen(Wert);
+           }},
+    Option{"--grid", '\0', "", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Foto.GradNetz = true; }},
+    Option{"--coastlines", '\0', "", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Foto.Kueste = true; }},
+    Option{"--terminator", '\0', "", Optionsart::NurFoto,
+           [](Lesestand& S, std::string_view) { S.Auftrag.Bild.Foto.Grenze = true; }},
+    Option{"--no-grid", '\0', "", Optionsart::NurKarte,
            [](Lesestand& S, std::string_view) { S.Auftrag.Bild.GradNetz = false; }},
     Option{"--coast", '\0', "FILE", Optionsart::NurBild,
            [](Lesestand& S, std::string_view Wert) {
@@ -379,6 +447,19 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     const auto Erste = [&](Optionsart Welche) -> const std::optional<std::string>& {
         return S.Erste[static_cast<std::size_t>(Welche)];
     };
+    if (A.Bild.Art == Stil::Foto) {
+        if (S.Modelloption && A.Moment.Modell != Sonnenmodell::Genau) {
+            throw Aufruffehler("option --style photo cannot be combined with " + *S.Modelloption +
+                               ": the photographs are blended by the precise model");
+        }
+        A.Moment.Modell = Sonnenmodell::Genau;
+        if (Erste(Optionsart::NurKarte)) {
+            throw Aufruffehler("option " + *Erste(Optionsart::NurKarte) +
+                               " does not apply to --style photo");
+        }
+    } else if (Erste(Optionsart::NurFoto)) {
+        throw Aufruffehler("option " + *Erste(Optionsart::NurFoto) + " needs --style photo");
+    }
     if (S.Zeitoption && Erste(Optionsart::Feld)) {
         throw Aufruffehler("option " + *S.Zeitoption + " cannot be combined with " +
                            *Erste(Optionsart::Feld));
@@ -411,9 +492,13 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     }
     A.GeoJson = !Format->Bild;
     A.Format = Format->Bild.value_or(A.Format);
-    if (A.GeoJson && Erste(Optionsart::NurBild)) {
-        throw Aufruffehler("option " + *Erste(Optionsart::NurBild) +
-                           " does not apply to GeoJSON output");
+    if (A.GeoJson && A.Bild.Art == Stil::Foto) {
+        throw Aufruffehler("--style photo does not apply to GeoJSON output");
+    }
+    for (const Optionsart Art : {Optionsart::NurBild, Optionsart::NurKarte}) {
+        if (A.GeoJson && Erste(Art)) {
+            throw Aufruffehler("option " + *Erste(Art) + " does not apply to GeoJSON output");
+        }
     }
     // Seite() takes no side of 0, so a width of 0 means no --size.
     if (!A.GeoJson && A.Bild.Breite == 0) {

@@ -3,9 +3,9 @@
 
 #pragma once
 
+#include "render/bilddatei.h"
 #include "sky/sonnengeometrie.h"
 #include "sky/zeitpunkt.h"
-#include "render/bilddatei.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,16 +49,44 @@ struct Momentangabe {
     bool operator==(const Momentangabe&) const = default;
 };
 
+// How the output shows the moment: as the window's map, or as photographs of
+// the Earth by day and by night blended at the Sun's altitude.
+enum class Stil : uint8_t { Karte, Foto };
+
+// What the photographic style takes beyond the map's choices.
+struct Fotoangabe {
+    // The day and night photographs; absent: StandardTagbild and
+    // StandardNachtbild.
+    std::optional<std::string> Tagbild, Nachtbild;
+    double Uebergang = 6;  // --blend: half-width of the blend, degrees of the Sun's altitude
+    bool GradNetz = false; // the graticule with its labels
+    bool Kueste = false;   // the coastlines
+    bool Grenze = false;   // the day-night line
+
+    bool operator==(const Fotoangabe&) const = default;
+};
+
+// Where the photographic style finds its photographs by default: Debian's
+// marble-qt-data, public-domain Blue Marble and Earth at Night.
+inline constexpr const char* StandardTagbild =
+    "/usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg";
+inline constexpr const char* StandardNachtbild =
+    "/usr/share/marble/data/maps/earth/citylights/citylights.jpg";
+inline constexpr const char* Texturpaket = "marble-qt-data";
+
 // What the output shows of the moment.
 struct Darstellung {
+    Stil Art = Stil::Karte;
     int32_t Breite = 0;
     int32_t Hoehe = 0;
     double Skala = 1; // device pixels per layout pixel, 1 to 4
     bool GradNetz = true;
     bool SonnenOrt = true;
-    bool Daemmerung = false;                 // civil, nautical and astronomical twilight as bands
+    bool Daemmerung = false;                 // civil, nautical and astronomical twilight: bands
+                                             // on the map, edges on the photographs
     bool Mond = false;                       // the sublunar point
     std::optional<std::string> Kuestendatei; // absent: searched in Kuestenorte()
+    Fotoangabe Foto;                         // for Stil::Foto
 
     bool operator==(const Darstellung&) const = default;
 };
@@ -80,7 +108,9 @@ enum class Optionsart : uint8_t {
     Frei,     // no restriction
     Feld,     // a field of the moment: --time excludes it
     NurBild,  // shapes only an image: GeoJSON output excludes it
-    NurGenau, // needs --model precise
+    NurGenau, // needs --model precise (which --style photo implies)
+    NurKarte, // shapes only the map style
+    NurFoto,  // shapes only the photographic style
 };
 
 // What OptionenLesen collects while it reads; private to optionen.cpp.
@@ -103,8 +133,11 @@ std::span<const Option> Optionstabelle();
 // ("-hV"). Throws Aufruffehler, whose text quotes what the user typed with
 // Zitieren; --help and --version need no other option. --time excludes the
 // fields, the year and --no-dst; GeoJSON excludes the options that shape only
-// an image (--size, --scale, --no-grid, --coast); --twilight, --moon and
-// --dut1 need --model precise, which takes a --time only in its years.
+// an image (--size, --scale, --no-grid, --coast) and --style photo;
+// --twilight, --moon and --dut1 need --model precise, which takes a --time
+// only in its years. --style photo implies --model precise, refuses
+// --model classic and the map style's own options (--no-grid), and the
+// photographic options need it.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
 
 // Why --model precise refuses a moment outside HimmelErstesJahr ..

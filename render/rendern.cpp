@@ -3,6 +3,7 @@
 
 #include "render/rendern.h"
 
+#include "map/foto.h"
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "map/nachtgebiet.h"
@@ -10,12 +11,14 @@
 #include "render/ausgabe.h"
 #include "render/bilddatei.h"
 #include "render/geojson.h"
+#include "render/textur.h"
 #include "sky/fehler.h"
 #include "sky/mez.h"
 
 #include <memory>
 #include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,19 +101,84 @@ std::string GeoJsonErstellen(const Renderauftrag& A, const Himmelswert& H) {
     return GeoJsonText(NachtgebietBerechnen(H.Sonne, H.Felder->Jahr), A.Bild.SonnenOrt);
 }
 
-const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswert& H) {
-    const std::string Kuestendatei =
-        A.Bild.Kuestendatei ? *A.Bild.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
-    std::vector<KuestenPunkt> Kueste;
-    int32_t KuestenAnzahl = 0;
-    try {
-        KuesteLaden(Kueste, KuestenAnzahl, Kuestendatei);
-    } catch (const Kuestenfehler& e) {
-        throw Fehler(Kuestenbericht(Kuestendatei, e));
-    } catch (const std::bad_alloc&) {
-        throw Fehler(Kuestenbericht(Kuestendatei, Kuestenfehler("", 0, NichtGenugSpeicher)));
-    }
+namespace {
 
+// The coastlines of A.Bild.Kuestendatei or, without it, of the first of
+// Kuestenorte(), with the file's name for messages.
+struct GeladeneKueste {
+    std::string Datei;
+    std::vector<KuestenPunkt> Punkte;
+    int32_t Anzahl = 0;
+
+    std::span<const KuestenPunkt> Gezeichnet() const { return GezeichneteKueste(Punkte, Anzahl); }
+};
+
+GeladeneKueste KuesteHolen(const Renderauftrag& A) {
+    GeladeneKueste K;
+    K.Datei = A.Bild.Kuestendatei ? *A.Bild.Kuestendatei : KuestendateiWaehlen(Kuestenorte());
+    try {
+        KuesteLaden(K.Punkte, K.Anzahl, K.Datei);
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(K.Datei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler(Kuestenbericht(K.Datei, Kuestenfehler("", 0, NichtGenugSpeicher)));
+    }
+    return K;
+}
+
+std::string Groesse(const Darstellung& D) {
+    return std::to_string(D.Breite) + "x" + std::to_string(D.Hoehe) + " pixels";
+}
+
+// One photograph, read at the detail the frame needs; a failure of the
+// default one says where it comes from.
+Textur FotoLesen(const std::optional<std::string>& Datei, const char* Standard, const char* Option,
+                 int32_t Noetig) {
+    if (Datei) {
+        return TexturLesen(*Datei, Noetig);
+    }
+    try {
+        return TexturLesen(Standard, Noetig);
+    } catch (const Fehler& e) {
+        throw Fehler(std::string(e.what()) + " (install the package " + Texturpaket +
+                     ", or name a photograph with " + Option + ")");
+    }
+}
+
+const Bitmap& FotoErstellen(Bitmap& Ziel, const Renderauftrag& A, const Himmelswert& H) {
+    const Darstellung& D = A.Bild;
+    const int32_t Noetig = NoetigeTexturbreite(D.Breite, D.Hoehe);
+    const Textur Tag = FotoLesen(D.Foto.Tagbild, StandardTagbild, "--day-image", Noetig);
+    const Textur Nacht = FotoLesen(D.Foto.Nachtbild, StandardNachtbild, "--night-image", Noetig);
+    GeladeneKueste Kueste;
+    if (D.Foto.Kueste) {
+        Kueste = KuesteHolen(A);
+    }
+    const Fotoauftrag Auftrag{.Breite = D.Breite,
+                              .Hoehe = D.Hoehe,
+                              .Skala = D.Skala,
+                              .Uebergang = D.Foto.Uebergang,
+                              .GradNetz = D.Foto.GradNetz,
+                              .Kueste = D.Foto.Kueste,
+                              .Grenze = D.Foto.Grenze,
+                              .Daemmerungsgrenzen = D.Daemmerung,
+                              .SonnenOrt = D.SonnenOrt};
+    try {
+        return FotoZeichnen(Ziel, Auftrag, H, Tag, Nacht, Kueste.Gezeichnet());
+    } catch (const Kuestenfehler& e) {
+        throw Fehler(Kuestenbericht(Kueste.Datei, e));
+    } catch (const std::bad_alloc&) {
+        throw Fehler("not enough memory for a photograph of " + Groesse(D));
+    }
+}
+
+} // namespace
+
+const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswert& H) {
+    if (A.Bild.Art == Stil::Foto) {
+        return FotoErstellen(Frame.Raster, A, H);
+    }
+    const GeladeneKueste Kueste = KuesteHolen(A);
     const Bildauftrag Auftrag{.Breite = A.Bild.Breite,
                               .Hoehe = A.Bild.Hoehe,
                               .Skala = A.Bild.Skala,
@@ -118,12 +186,11 @@ const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswe
                               .SonnenOrt = A.Bild.SonnenOrt,
                               .Daemmerung = A.Bild.Daemmerung};
     try {
-        return BildZeichnen(Frame, Auftrag, H, GezeichneteKueste(Kueste, KuestenAnzahl));
+        return BildZeichnen(Frame, Auftrag, H, Kueste.Gezeichnet());
     } catch (const Kuestenfehler& e) {
-        throw Fehler(Kuestenbericht(Kuestendatei, e));
+        throw Fehler(Kuestenbericht(Kueste.Datei, e));
     } catch (const std::bad_alloc&) {
-        throw Fehler("not enough memory for a frame of " + std::to_string(A.Bild.Breite) + "x" +
-                     std::to_string(A.Bild.Hoehe) + " pixels");
+        throw Fehler("not enough memory for a frame of " + Groesse(A.Bild));
     }
 }
 

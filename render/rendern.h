@@ -36,10 +36,12 @@ Himmelswert HimmelBestimmen(const Renderauftrag& A, Uhrzeit Jetzt);
 // Fehler where the model fails.
 std::string GeoJsonErstellen(const Renderauftrag& A, const Himmelswert& H);
 
-// The frame of A for the sky H, drawn into Frame, with the coastlines of
-// A.Bild.Kuestendatei or, without it, of the first of Kuestenorte(). Throws
-// Fehler naming the coastline file, its line and the reason, or the frame's
-// size when memory runs out.
+// The frame of A for the sky H, drawn into Frame: the map, with the
+// coastlines of A.Bild.Kuestendatei or, without it, of the first of
+// Kuestenorte(); or for Stil::Foto the photographs blended, with those
+// coastlines only when asked for. Throws Fehler naming the coastline file, its
+// line and the reason, the photograph at fault, or the frame's size when
+// memory runs out.
 const Bitmap& FrameZeichnen(Bild& Frame, const Renderauftrag& A, const Himmelswert& H);
 
 // The whole request: the sky of Jetzt, then the GeoJSON or the frame, and

@@ -163,6 +163,53 @@ TEST(Optionen, GueltigeAufrufe) {
              A.Bild.Breite = 5;
              A.Bild.Hoehe = 5;
          })},
+        {"the map style by name", {"-s5x5", "-oa.png", "--style", "map"}, Bild(5, 5, "a.png")},
+        {"the photographic style takes the precise model",
+         {"-s8x4", "-oa.png", "--style=photo"},
+         Dazu(Bild(8, 4, "a.png"),
+              [](Renderauftrag& A) {
+                  A.Bild.Art = Stil::Foto;
+                  A.Moment.Modell = Sonnenmodell::Genau;
+              })},
+        {"the photographic style with all its options",
+         {"--model",
+          "precise",
+          "-s8x4",
+          "-oa.png",
+          "--style",
+          "photo",
+          "--day-image",
+          "t g.jpg",
+          "--night-image=n.PNG",
+          "--blend",
+          "0",
+          "--grid",
+          "--coastlines",
+          "--terminator",
+          "--twilight",
+          "--moon",
+          "--no-sun",
+          "--scale",
+          "2",
+          "--coast",
+          "k.000"},
+         Dazu(Bild(8, 4, "a.png"),
+              [&](Renderauftrag& A) {
+                  Genau(0, true, true)(A);
+                  A.Bild.Art = Stil::Foto;
+                  A.Bild.Foto = {"t g.jpg", "n.PNG", 0, true, true, true};
+                  A.Bild.SonnenOrt = false;
+                  A.Bild.Skala = 2;
+                  A.Bild.Kuestendatei = "k.000";
+              })},
+        {"the widest blend",
+         {"-s8x4", "-oa.png", "--style", "photo", "--blend", "+18.000"},
+         Dazu(Bild(8, 4, "a.png"),
+              [](Renderauftrag& A) {
+                  A.Bild.Art = Stil::Foto;
+                  A.Moment.Modell = Sonnenmodell::Genau;
+                  A.Bild.Foto.Uebergang = 18;
+              })},
         {"help skips the checks after reading", {"--twilight", "-h"}, Mit([](Renderauftrag& A) {
              A.Hilfe = true;
              A.Bild.Daemmerung = true;
@@ -308,6 +355,38 @@ TEST(Optionen, Aufruffehler) {
         {"grid with GeoJSON by format",
          {"-o-", "--format", "geojson", "--no-grid"},
          "option --no-grid does not apply to GeoJSON output"},
+        {"photographs by the classic model",
+         {"-s5x5", "-oa.png", "--style", "photo", "--model", "classic"},
+         "option --style photo cannot be combined with --model classic: the photographs are "
+         "blended by the precise model"},
+        {"the classic model before the photographs",
+         {"--model=classic", "-s5x5", "-oa.png", "--style", "photo"},
+         "option --style photo cannot be combined with --model classic: the photographs are "
+         "blended by the precise model"},
+        {"the map's graticule switch on photographs",
+         {"-s5x5", "-oa.png", "--style", "photo", "--no-grid"},
+         "option --no-grid does not apply to --style photo"},
+        {"a photograph without the style",
+         {"-s5x5", "-oa.png", "--day-image", "t.jpg"},
+         "option --day-image needs --style photo"},
+        {"an overlay of the photographs on the map",
+         {"-s5x5", "-oa.png", "--style", "map", "--terminator"},
+         "option --terminator needs --style photo"},
+        {"photographs as GeoJSON",
+         {"-oa.geojson", "--style", "photo"},
+         "--style photo does not apply to GeoJSON output"},
+        {"unknown style",
+         {"-s5x5", "-oa.png", "--style", "foto"},
+         "invalid style 'foto' for --style (expected map or photo)"},
+        {"blend beyond astronomical twilight",
+         {"-s5x5", "-oa.png", "--style", "photo", "--blend", "18.0000000001"},
+         "invalid value '18.0000000001' for --blend (expected degrees from 0 to 18)"},
+        {"negative blend",
+         {"-s5x5", "-oa.png", "--style", "photo", "--blend=-1"},
+         "invalid value '-1' for --blend (expected degrees from 0 to 18)"},
+        {"blend not a number",
+         {"-s5x5", "-oa.png", "--style", "photo", "--blend", "6°"},
+         "invalid value '6\u00B0' for --blend (expected degrees from 0 to 18)"},
         {"no output", {"-s5x5"}, "--output is required"},
         {"no size", {"-o", "a.png"}, "--size is required"},
         {"format against the suffix",

@@ -32,8 +32,10 @@
 
 #include <fcntl.h>
 #include <linux/capability.h>
+#include <sched.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -1479,6 +1481,80 @@ TEST(Render, HilfeUndVersion) {
     const Lauf Voll = Starten({"--help"}, MitAusgabedatei("/dev/full"));
     EXPECT_EQ(Voll.Status, 1);
     EXPECT_EQ(Voll.Fehlerausgabe, "umbrix-render: cannot write standard output\n");
+}
+
+} // namespace
+} // namespace umbrix
+
+namespace umbrix {
+namespace {
+
+constexpr const char* Tagesfoto = "/usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg";
+constexpr const char* Nachtfoto = "/usr/share/marble/data/maps/earth/citylights/citylights.jpg";
+
+bool FotosDa() {
+    return QFileInfo::exists(Tagesfoto) && QFileInfo::exists(Nachtfoto);
+}
+
+const QStringList Foto{"-s", "96x48", "--style", "photo", "-t", "2026-06-21T12:00Z", "-o", "ZIEL"};
+
+// A bad photograph fails as rendering does: status 1, a message naming it,
+// and the old output as it was.
+TEST(Render, FotoFehlerLassenDieAlteDateiStehen) {
+    if (!FotosDa()) {
+        GTEST_SKIP() << "marble-qt-data is not installed";
+    }
+    const Fehlschlag Faelle[] = {
+        {"missing day photograph",
+         Foto + QStringList{"--day-image", "fehlt.jpg"},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: 'fehlt.jpg': No such file or directory\n"},
+        {"empty night photograph",
+         Foto + QStringList{"--night-image", "leer.000"},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: 'leer.000': the file is empty\n"},
+        {"a folder as the day photograph",
+         Foto + QStringList{"--day-image", "."},
+         "a.png",
+         AlteDatei("a.png"),
+         {},
+         "umbrix-render: '.': Is a directory\n"},
+    };
+    for (const Fehlschlag& f : Faelle) {
+        FehlschlagPruefen(f);
+    }
+}
+
+// Without marble-qt-data the message says which package and which option
+// give a photograph. The package's folder is hidden by an empty one in a
+// mount namespace of the child's own.
+TEST(Render, FotoOhneMarbleNenntPaketUndOption) {
+    if (!FotosDa()) {
+        GTEST_SKIP() << "marble-qt-data is not installed";
+    }
+    const auto Verbergen = [] {
+        if (::unshare(CLONE_NEWNS) != 0 ||
+            ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            ::mount("umbrix", "/usr/share/marble", "tmpfs", 0, nullptr) != 0) {
+            ::_exit(77);
+        }
+    };
+    QTemporaryDir Ordner;
+    const QString Ziel = Ordner.filePath("a.png");
+    const Lauf L = Starten({"-s", "96x48", "--style", "photo", "-o", Ziel}, MitKind(Verbergen));
+    if (L.Status == 77) {
+        GTEST_SKIP() << "no mount namespace for this user";
+    }
+    EXPECT_EQ(L.Status, 1);
+    EXPECT_EQ(L.Fehlerausgabe,
+              "umbrix-render: '" + std::string(Tagesfoto) +
+                  "': No such file or directory (install the package marble-qt-data, or name a "
+                  "photograph with --day-image)\n");
+    EXPECT_FALSE(QFileInfo::exists(Ziel));
 }
 
 } // namespace

@@ -20,12 +20,10 @@ Zeitgeber="$Ziel/lib/systemd/user/umbrix-wallpaper.timer"
 if command -v systemd-analyze > /dev/null; then
     export XDG_RUNTIME_DIR="${XDG_RUNTIME_DIR:-$Arbeit/laufzeit}"
     mkdir -p "$XDG_RUNTIME_DIR"
-    # verify looks for the program where the unit names it: here, under the
-    # temporary folder.
+    # verify looks for the program the unit starts, the shell.
     Geprueft="$Arbeit/geprueft"
     mkdir "$Geprueft"
-    sed "s#^ExecStart=#&$Arbeit/wurzel#" "$Dienst" > "$Geprueft/$(basename "$Dienst")"
-    cp "$Zeitgeber" "$Geprueft/"
+    cp "$Dienst" "$Zeitgeber" "$Geprueft/"
     Bericht="$(cd "$Geprueft" && MANPATH="$Ziel/share/man" systemd-analyze --user verify \
         "$(basename "$Dienst")" "$(basename "$Zeitgeber")" 2>&1)" \
         || { echo "systemd-analyze verify failed:"; echo "$Bericht"; exit 1; }
@@ -42,14 +40,15 @@ Wert() { sed -n "s/^$1=//p" "$Dienst"; }
 
 # The service's command line as systemd builds it: the defaults of
 # Environment=, then the user's file of EnvironmentFile= (%E: the
-# configuration folder), each ${NAME} one argument, each $NAME the words of
-# its value, %C the cache folder.
+# configuration folder) as the environment, with CACHE_DIRECTORY for
+# CacheDirectory=, and ExecStart=, whose $$ is a $ and whose quoting is, for
+# this line, the shell's.
 Konfiguration="$Arbeit/config" Zwischenspeicher="$Arbeit/cache"
 mkdir -p "$Konfiguration/umbrix" "$Zwischenspeicher/umbrix"
 Bild="$Zwischenspeicher/umbrix/wallpaper.png"
 Ausfuehren() {
     local -A Umgebung=()
-    local Paar Zeile Wort Woerter
+    local Paar Zeile Name
     for Paar in $(Wert Environment); do Umgebung["${Paar%%=*}"]="${Paar#*=}"; done
     local Datei
     Datei="$(Wert EnvironmentFile)"
@@ -61,20 +60,15 @@ Ausfuehren() {
             Umgebung["${BASH_REMATCH[1]}"]="${BASH_REMATCH[2]}"
         done < "$Datei"
     fi
+    local Paare=()
+    for Name in "${!Umgebung[@]}"; do Paare+=("$Name=${Umgebung[$Name]}"); done
+    Zeile="$(Wert ExecStart)"
     local Befehl=()
-    for Wort in $(Wert ExecStart); do
-        if [ ${#Befehl[@]} -eq 0 ]; then
-            Befehl+=("$Arbeit/wurzel$Wort") # the program, as installed here
-        elif [[ "$Wort" =~ ^\$\{([A-Za-z_][A-Za-z0-9_]*)\}$ ]]; then
-            Befehl+=("${Umgebung[${BASH_REMATCH[1]}]-}")
-        elif [[ "$Wort" =~ ^\$([A-Za-z_][A-Za-z0-9_]*)$ ]]; then
-            read -r -a Woerter <<< "${Umgebung[${BASH_REMATCH[1]}]-}"
-            Befehl+=("${Woerter[@]}")
-        else
-            Befehl+=("${Wort//%C/$Zwischenspeicher}")
-        fi
-    done
-    (cd "$Arbeit" && "${Befehl[@]}")
+    eval "Befehl=(${Zeile//\$\$/\$})"
+    # The program as installed here.
+    Befehl=("${Befehl[@]//exec $Praefix\//exec $Arbeit/wurzel$Praefix/}")
+    (cd "$Arbeit" && env -i PATH="$PATH" CACHE_DIRECTORY="$Zwischenspeicher/umbrix" \
+        "${Paare[@]}" "${Befehl[@]}")
 }
 
 # Width and height of a PNG from its header.
@@ -93,6 +87,17 @@ printf 'UMBRIX_SIZE=320x160\nUMBRIX_MODEL=precise\nUMBRIX_SKY=--twilight --moon\
     > "$Konfiguration/umbrix/wallpaper.conf"
 Ausfuehren
 [ "$(Groesse "$Bild")" = 320x160 ] || { echo "precise wallpaper is $(Groesse "$Bild")"; exit 1; }
+# A photograph with the Moon, from photographs named in the file, one with
+# blanks in its name, and from umbrix-render's own.
+cp /usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg "$Arbeit/mein Tag.jpg"
+printf 'UMBRIX_SIZE=360x160\nUMBRIX_STYLE=photo\nUMBRIX_SKY=--moon --terminator\nUMBRIX_DAY_IMAGE=%s\n' \
+    "$Arbeit/mein Tag.jpg" > "$Konfiguration/umbrix/wallpaper.conf"
+Ausfuehren
+[ "$(Groesse "$Bild")" = 360x160 ] || { echo "photo wallpaper is $(Groesse "$Bild")"; exit 1; }
+printf 'UMBRIX_SIZE=320x160\nUMBRIX_STYLE=photo\nUMBRIX_MODEL=classic\n' \
+    > "$Konfiguration/umbrix/wallpaper.conf"
+Ausfuehren
+[ "$(Groesse "$Bild")" = 320x160 ] || { echo "default photo wallpaper is $(Groesse "$Bild")"; exit 1; }
 cp "$Bild" "$Arbeit/zuletzt.png"
 
 Schlecht=(
@@ -103,6 +108,8 @@ Schlecht=(
     "UMBRIX_SCALE=1,5|umbrix-render: invalid value '1,5' for --scale (expected a decimal number from 1 to 4)"
     "UMBRIX_MODEL=genau|umbrix-render: invalid model 'genau' for --model (expected classic or precise)"
     "UMBRIX_SKY=--twilight|umbrix-render: option --twilight needs --model precise"
+    "UMBRIX_SKY=* --moon|umbrix-render: unknown option '*'"
+    "UMBRIX_STYLE=foto|umbrix-render: invalid style 'foto' for --style (expected map or photo)"
     "UMBRIX_SIZE=640x360 --output $Arbeit/anderswo.png|umbrix-render: invalid size '640x360 --output $Arbeit/anderswo.png' (expected WxH, 1 to 16384 each)"
 )
 for Fall in "${Schlecht[@]}"; do
@@ -115,4 +122,12 @@ for Fall in "${Schlecht[@]}"; do
     [ "$(ls -A "$Zwischenspeicher/umbrix")" = wallpaper.png ] || { echo "${Fall%%|*}: left $(ls -A "$Zwischenspeicher/umbrix")"; exit 1; }
     [ ! -e "$Arbeit/anderswo.png" ] || { echo "${Fall%%|*}: wrote elsewhere"; exit 1; }
 done
+# A photograph that is not there fails the run as rendering, naming it.
+printf 'UMBRIX_STYLE=photo\nUMBRIX_NIGHT_IMAGE=%s\n' "$Arbeit/fehlt.jpg" \
+    > "$Konfiguration/umbrix/wallpaper.conf"
+Rc=0
+Ausfuehren > "$Arbeit/aus" 2> "$Arbeit/fehler" || Rc=$?
+[ "$Rc" -eq 1 ] || { echo "missing photograph: exit status $Rc"; exit 1; }
+grep -qF "'$Arbeit/fehlt.jpg'" "$Arbeit/fehler" || { echo "missing photograph: said $(cat "$Arbeit/fehler")"; exit 1; }
+cmp -s "$Bild" "$Arbeit/zuletzt.png" || { echo "missing photograph: the last wallpaper changed"; exit 1; }
 echo "units verified; the service renders the configured wallpaper and keeps the last one on a bad setting"
