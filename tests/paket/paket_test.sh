@@ -83,11 +83,13 @@ Enthaelt "$Zeichner" "$Arbeit/umbrix-render.dateien" /usr/bin/umbrix-render /usr
 ! grep -qE '^/usr/bin/pumbrix$|^/usr/share/(applications|metainfo|icons)/' "$Arbeit/umbrix-render.dateien" \
     || { echo "umbrix-render holds files of the window"; exit 1; }
 Abhaengig="$(Feld "$Zeichner" Depends)"
-for Name in libpng16-16 liberfa1 libstdc++6 libc6; do
+for Name in libpng16-16 libjpeg62-turbo liberfa1 libstdc++6 libc6; do
     Nennt "$Abhaengig" "$Name" || { echo "umbrix-render's Depends lacks $Name: $Abhaengig"; exit 1; }
 done
 ! grep -qi 'qt' <<< "$Abhaengig" || { echo "umbrix-render depends on Qt: $Abhaengig"; exit 1; }
 [ -z "$(Feld "$Zeichner" Recommends)" ] || { echo "umbrix-render recommends $(Feld "$Zeichner" Recommends)"; exit 1; }
+# The photographs of the photographic style are only suggested: the map needs none.
+[ "$(Feld "$Zeichner" Suggests)" = marble-qt-data ] || { echo "umbrix-render suggests $(Feld "$Zeichner" Suggests)"; exit 1; }
 
 for Paket in "${Erwartet[@]}"; do
     [ "$(Feld "$Paket" Section)" = science ] && [ "$(Feld "$Paket" Priority)" = optional ] \
