@@ -122,27 +122,46 @@ struct Abtastung {
     }
 };
 
+// Columns the photograph is made in at once: the span over which a row
+// decides whether it needs the day's photograph, the night's, or both.
+constexpr std::size_t Blockbreite = 64;
+
+// The blocks of columns of a row that need one photograph.
+using Blockwahl = std::vector<uint8_t>;
+
 // Texture rows resampled across to the frame's columns, in linear light: a
 // frame row mixes a few of them, and the next frame row mostly the same, so
-// each is made once per thread rather than once per pixel.
+// each is made once per thread rather than once per pixel, and only in the
+// blocks of columns that need it.
 class Zeilenspeicher {
 public:
     explicit Zeilenspeicher(const Abtastung& Quelle)
         : A(Quelle), Breite(Quelle.Spalten.Anfang.size() - 1),
-          Plaetze(Quelle.GroessteZeilenzahl + 1), Schluessel(Plaetze, Leer), Zuletzt(Plaetze, 0),
+          Bloecke((Breite + Blockbreite - 1) / Blockbreite), Plaetze(Quelle.GroessteZeilenzahl + 1),
+          Schluessel(Plaetze, Leer), Zuletzt(Plaetze, 0), Fertig(Plaetze * Bloecke, 0),
           Licht(Plaetze * Breite * Kanaele) {}
 
-    // Frame row y's light: R, G, B of each column, 0..1.
-    void Zeile(int32_t y, std::vector<float>& Ergebnis) {
+    // Frame row y's light in the blocks Noetig asks for: R, G, B of each
+    // column, 0..1; the other blocks of Ergebnis are left as they were.
+    void Zeile(int32_t y, const Blockwahl& Noetig, std::vector<float>& Ergebnis) {
         const Abgriffe& Z = A.Zeilen;
-        Ergebnis.assign(Breite * Kanaele, 0);
-        float* Ziel = Ergebnis.data();
-        for (uint32_t k = Z.Anfang[static_cast<std::size_t>(y)];
-             k < Z.Anfang[static_cast<std::size_t>(y) + 1]; ++k) {
-            const float* Quelle = Texturzeile(Z.Index[k]);
-            const float w = Z.Gewicht[k];
-            for (std::size_t i = 0; i < Breite * Kanaele; ++i) {
-                Ziel[i] += w * Quelle[i];
+        Ergebnis.resize(Breite * Kanaele);
+        for (std::size_t b = 0; b < Bloecke; ++b) {
+            if (Noetig[b] == 0) {
+                continue;
+            }
+            const std::size_t Anfang = b * Blockbreite * Kanaele;
+            const std::size_t Ende = std::min(Breite, (b + 1) * Blockbreite) * Kanaele;
+            std::fill(Ergebnis.begin() + static_cast<std::ptrdiff_t>(Anfang),
+                      Ergebnis.begin() + static_cast<std::ptrdiff_t>(Ende), 0.0F);
+            for (uint32_t k = Z.Anfang[static_cast<std::size_t>(y)];
+                 k < Z.Anfang[static_cast<std::size_t>(y) + 1]; ++k) {
+                const float* Quelle = Texturblock(Z.Index[k], b);
+                const float w = Z.Gewicht[k];
+                float* Ziel = Ergebnis.data();
+                for (std::size_t i = Anfang; i < Ende; ++i) {
+                    Ziel[i] += w * Quelle[i];
+                }
             }
         }
     }
@@ -150,27 +169,42 @@ public:
 private:
     static constexpr int32_t Leer = -1;
 
-    // Texture row r across the frame's columns, made or found.
-    const float* Texturzeile(int32_t r) {
+    // Texture row r across the frame's columns, with block b made: the
+    // row's place, found or taken from the row read longest ago.
+    const float* Texturblock(int32_t r, std::size_t b) {
         ++Uhr;
         std::size_t Platz = 0;
+        bool Gefunden = false;
         for (std::size_t p = 0; p < Plaetze; ++p) {
             if (Schluessel[p] == r) {
-                Zuletzt[p] = Uhr;
-                return Licht.data() + p * Breite * Kanaele;
+                Platz = p;
+                Gefunden = true;
+                break;
             }
             if (Zuletzt[p] < Zuletzt[Platz]) {
                 Platz = p;
             }
         }
-        Schluessel[Platz] = r;
+        uint8_t* Bereit = Fertig.data() + Platz * Bloecke;
+        if (!Gefunden) {
+            Schluessel[Platz] = r;
+            std::fill(Bereit, Bereit + Bloecke, 0);
+        }
         Zuletzt[Platz] = Uhr;
-        float* Ziel = Licht.data() + Platz * Breite * Kanaele;
+        float* Zeile = Licht.data() + Platz * Breite * Kanaele;
+        if (Bereit[b] == 0) {
+            BlockMachen(r, b, Zeile);
+            Bereit[b] = 1;
+        }
+        return Zeile;
+    }
+
+    void BlockMachen(int32_t r, std::size_t b, float* Zeile) const {
         const std::array<float, 256>& Linear = SrgbTabelle();
         const Abgriffe& S = A.Spalten;
         const uint8_t* Reihe = A.T.Rgb.data() + static_cast<std::size_t>(r) *
                                                     static_cast<std::size_t>(A.T.Breite) * Kanaele;
-        for (std::size_t x = 0; x < Breite; ++x) {
+        for (std::size_t x = b * Blockbreite; x < std::min(Breite, (b + 1) * Blockbreite); ++x) {
             std::array<float, Kanaele> Summe{};
             for (uint32_t j = S.Anfang[x]; j < S.Anfang[x + 1]; ++j) {
                 const uint8_t* Texel = Reihe + static_cast<std::size_t>(S.Index[j]) * Kanaele;
@@ -178,16 +212,17 @@ private:
                     Summe[c] += S.Gewicht[j] * Linear[Texel[c]];
                 }
             }
-            std::copy(Summe.begin(), Summe.end(), Ziel + x * Kanaele);
+            std::copy(Summe.begin(), Summe.end(), Zeile + x * Kanaele);
         }
-        return Ziel;
     }
 
     const Abtastung& A;
     std::size_t Breite;
+    std::size_t Bloecke;
     std::size_t Plaetze;
     std::vector<int32_t> Schluessel; // the texture row in each place, or Leer
     std::vector<uint64_t> Zuletzt;   // when each place was last read
+    std::vector<uint8_t> Fertig;     // per place and block: made
     uint64_t Uhr = 0;
     std::vector<float> Licht;
 };
@@ -254,42 +289,48 @@ private:
 void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, const Abtastung& Tag,
                    const Abtastung& Nacht, int32_t Oben, int32_t Unten) {
     const auto W = static_cast<std::size_t>(Ziel.Breite);
+    const std::size_t Bloecke = (W + Blockbreite - 1) / Blockbreite;
     Zeilenspeicher Hell(Tag);
     Zeilenspeicher Dunkel(Nacht);
     std::vector<float> Anteil(W), TagLicht, NachtLicht;
+    Blockwahl MitTag(Bloecke), MitNacht(Bloecke);
     const SrgbKodierer Kodieren;
     for (int32_t y = Oben; y < Unten; ++y) {
         const Sonnenhoehe::Reihe R = Hoehe.Zeile(y);
-        bool MitTag = false;
-        bool MitNacht = false;
-        for (std::size_t x = 0; x < W; ++x) {
-            Anteil[x] = static_cast<float>(U.Tagesanteil(Hoehe.SinH(R, static_cast<int32_t>(x))));
-            MitTag = MitTag || Anteil[x] > 0;
-            MitNacht = MitNacht || Anteil[x] < 1;
+        for (std::size_t b = 0; b < Bloecke; ++b) {
+            bool Taghell = false;
+            bool Nachtdunkel = false;
+            for (std::size_t x = b * Blockbreite; x < std::min(W, (b + 1) * Blockbreite); ++x) {
+                const double d = U.Tagesanteil(Hoehe.SinH(R, static_cast<int32_t>(x)));
+                Anteil[x] = static_cast<float>(d);
+                Taghell = Taghell || d > 0;
+                Nachtdunkel = Nachtdunkel || d < 1;
+            }
+            MitTag[b] = Taghell ? 1 : 0;
+            MitNacht[b] = Nachtdunkel ? 1 : 0;
         }
-        if (MitTag) {
-            Hell.Zeile(y, TagLicht);
-        }
-        if (MitNacht) {
-            Dunkel.Zeile(y, NachtLicht);
-        }
-        // The light of each channel, mixed where the row needs both photographs.
-        std::vector<float>& Licht = MitTag ? TagLicht : NachtLicht;
-        if (MitTag && MitNacht) {
-            for (std::size_t x = 0; x < W; ++x) {
-                const float d = Anteil[x];
-                for (std::size_t c = 0; c < Kanaele; ++c) {
-                    const std::size_t i = x * Kanaele + c;
-                    Licht[i] = d * TagLicht[i] + (1 - d) * NachtLicht[i];
+        Hell.Zeile(y, MitTag, TagLicht);
+        Dunkel.Zeile(y, MitNacht, NachtLicht);
+        uint32_t* Zeile = Ziel.Pixel.data() + static_cast<std::size_t>(y) * W;
+        for (std::size_t b = 0; b < Bloecke; ++b) {
+            const std::size_t Ende = std::min(W, (b + 1) * Blockbreite);
+            // A block that needs both photographs mixes them into the day's light.
+            const std::vector<float>& Licht = MitTag[b] != 0 ? TagLicht : NachtLicht;
+            if (MitTag[b] != 0 && MitNacht[b] != 0) {
+                for (std::size_t x = b * Blockbreite; x < Ende; ++x) {
+                    const float d = Anteil[x];
+                    for (std::size_t c = 0; c < Kanaele; ++c) {
+                        const std::size_t i = x * Kanaele + c;
+                        TagLicht[i] = d * TagLicht[i] + (1 - d) * NachtLicht[i];
+                    }
                 }
             }
-        }
-        uint32_t* Zeile = Ziel.Pixel.data() + static_cast<std::size_t>(y) * W;
-        for (std::size_t x = 0; x < W; ++x) {
-            const float* L = Licht.data() + x * Kanaele;
-            Zeile[x] = AlsPixel(static_cast<Farbe>(Kodieren(L[0])) |
-                                static_cast<Farbe>(Kodieren(L[1])) << 8 |
-                                static_cast<Farbe>(Kodieren(L[2])) << 16);
+            for (std::size_t x = b * Blockbreite; x < Ende; ++x) {
+                const float* L = Licht.data() + x * Kanaele;
+                Zeile[x] = AlsPixel(static_cast<Farbe>(Kodieren(L[0])) |
+                                    static_cast<Farbe>(Kodieren(L[1])) << 8 |
+                                    static_cast<Farbe>(Kodieren(L[2])) << 16);
+            }
         }
     }
 }

@@ -20,6 +20,7 @@ constexpr double Exponent = 2.4;
 constexpr double Codes = 255;
 
 constexpr std::size_t Faecher = SrgbKodierer::Faecher;
+static_assert(Steigung * Codes * 2 < Faecher - 1, "at most one code change per bucket");
 
 struct Kodiertabellen {
     // The code at each bucket's lower end, and the light at which code c + 1

@@ -25,11 +25,11 @@ const std::array<float, 256>& SrgbTabelle();
 // for Linear in 0..1 (clamped, NaN as 0), by a table look-up and one
 // comparison. Linear light is split into Faecher buckets; the code changes at
 // most once inside one, since the steepest part of the curve (the linear
-// segment near black) spans 12.92 * 255 codes per unit, far fewer than
-// buckets.
+// segment near black) spans 12.92 * 255 codes per unit, fewer than half the
+// buckets; and the table stays small enough for the first-level cache.
 class SrgbKodierer {
 public:
-    static constexpr std::size_t Faecher = 65536;
+    static constexpr std::size_t Faecher = 8192;
 
     SrgbKodierer();
 
