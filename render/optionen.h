@@ -71,6 +71,7 @@ struct Renderauftrag {
     // an image in Format.
     bool GeoJson = false;
     Bildformat Format = Bildformat::Png;
+    int32_t Qualitaet = JpegStandardqualitaet; // JPEG's, from --quality
     bool Hilfe = false;
     bool Version = false;
 };
@@ -81,6 +82,7 @@ enum class Optionsart : uint8_t {
     Feld,     // a field of the moment: --time excludes it
     NurBild,  // shapes only an image: GeoJSON output excludes it
     NurGenau, // needs --model precise
+    NurJpeg,  // shapes only a JPEG
 };
 
 // What OptionenLesen collects while it reads; private to optionen.cpp.
@@ -104,7 +106,8 @@ std::span<const Option> Optionstabelle();
 // Zitieren; --help and --version need no other option. --time excludes the
 // fields, the year and --no-dst; GeoJSON excludes the options that shape only
 // an image (--size, --scale, --no-grid, --coast); --twilight, --moon and
-// --dut1 need --model precise, which takes a --time only in its years.
+// --dut1 need --model precise, which takes a --time only in its years;
+// --quality needs JPEG output.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
 
 // Why --model precise refuses a moment outside HimmelErstesJahr ..
