@@ -31,7 +31,7 @@ public:
     virtual void Schreiben(std::span<const uint8_t> Bytes) = 0;
 };
 
-// How the PNG's deflate stream is made: a zlib level (0 to 9) and strategy
+// How a palette PNG's deflate stream is made by libpng: a zlib level (0 to 9) and strategy
 // (Z_DEFAULT_STRATEGY, Z_FILTERED, Z_HUFFMAN_ONLY, Z_RLE), the row filters
 // libpng may choose from (PNG_FILTER_NONE ... PNG_ALL_FILTERS), and the size
 // of the buffer that becomes one IDAT chunk.
@@ -42,8 +42,8 @@ struct PngVerfahren {
     uint32_t Blockbytes;
 };
 
-// The setting the renderer writes with; bench/bilddatei_bench.cpp measures it
-// against the others.
+// The setting the renderer writes the map's frames with;
+// bench/bilddatei_bench.cpp measures it against the others.
 extern const PngVerfahren PngStandard;
 
 // The PNG row filters, applied to every row alike, or chosen row by row
