@@ -260,9 +260,11 @@ template <typename F> void Messen(benchmark::State& State, F&& Kodieren) {
     MessenAn(State, Rahmen.at(G), MemcpySekunden.at(G), std::forward<F>(Kodieren));
 }
 
-// An RGB PNG through libpng and zlib at Stufe and Strategie with libpng's row
-// filters Filter.
-void LibpngRgbSchreiben(const Bitmap& B, Speichersenke& S, int Stufe, int Strategie, int Filter) {
+// An RGB PNG through libpng and zlib at Stufe with libpng's row filters
+// Filter, and Strategie or, without one, libpng's choice (Z_FILTERED for
+// filtered rows).
+void LibpngRgbSchreiben(const Bitmap& B, Speichersenke& S, int Stufe, std::optional<int> Strategie,
+                        int Filter) {
     png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop Info = png_create_info_struct(Png);
     png_set_write_fn(
@@ -275,7 +277,9 @@ void LibpngRgbSchreiben(const Bitmap& B, Speichersenke& S, int Stufe, int Strate
                  8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(Png, Stufe);
-    png_set_compression_strategy(Png, Strategie);
+    if (Strategie) {
+        png_set_compression_strategy(Png, *Strategie);
+    }
     png_set_filter(Png, PNG_FILTER_TYPE_BASE, Filter);
     png_set_compression_buffer_size(Png, GrosserBlock);
     png_write_info(Png, Info);
@@ -337,7 +341,7 @@ void BM_FotoLibpng(benchmark::State& State) {
     const auto& [Filter, Name] = LibpngFilter.at(static_cast<std::size_t>(State.range(1)));
     State.SetLabel("zlib L" + std::to_string(Stufe) + " " + Name);
     MessenAn(State, Foto, FotoMemcpySekunden, [&](const Bitmap& B, Bytesenke& S) {
-        LibpngRgbSchreiben(B, static_cast<Speichersenke&>(S), Stufe, Z_DEFAULT_STRATEGY, Filter);
+        LibpngRgbSchreiben(B, static_cast<Speichersenke&>(S), Stufe, std::nullopt, Filter);
     });
 }
 
