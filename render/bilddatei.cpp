@@ -36,9 +36,9 @@ const PngVerfahren PngStandard{1, Z_RLE, PNG_FILTER_UP, 1U << 16};
 // A photograph's rows hardly repeat; predicting each byte from the mean of
 // its left and upper neighbours gives nearly the smallest file at level 1,
 // no slower than Up, which is 2 % larger; Paeth is 3 % smaller and 20 %
-// slower, higher levels 5 % smaller and more than 40 % slower. libdeflate is
-// twice as fast as zlib at level 1, for a smaller file (measured on a 3840 x
-// 2160 photograph in bench/bilddatei_bench.cpp).
+// slower, levels 2 to 6 2 to 8 % smaller and 40 % to 3 times slower.
+// libdeflate is twice as fast as zlib at level 1, for a smaller file
+// (measured on a 3840 x 2160 photograph in bench/bilddatei_bench.cpp).
 const RgbPngVerfahren RgbPngStandard{1, Zeilenfilter::Average, 1U << 16};
 
 namespace {
