@@ -7,6 +7,11 @@
 // size) and, as its label, the deflate setting: zlib level, strategy, row
 // filters and IDAT buffer size. The first setting is the one umbrix-render
 // writes with (PngStandard).
+//
+// The photograph (BM_Foto*) is made of the photographic style's default day
+// and night textures scaled up bilinearly to 3840 x 2160: an RGB PNG
+// by libdeflate at each level and row filter (the first RgbPngStandard), the
+// same through libpng and zlib for comparison, and JPEG at a few qualities.
 #include "map/bild.h"
 #include "map/karte.h"
 #include "map/kueste.h"
@@ -14,11 +19,13 @@
 #include "sky/fehler.h"
 
 #include <benchmark/benchmark.h>
+#include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -62,6 +69,47 @@ const std::array Verfahren_{
     Verfahren{"L1 huffman none 64K", {1, Z_HUFFMAN_ONLY, PNG_FILTER_NONE, GrosserBlock}},
     Verfahren{"L0 stored none 64K", {0, Z_DEFAULT_STRATEGY, PNG_FILTER_NONE, GrosserBlock}},
 };
+
+// The RGB PNG's settings: RgbPngStandard first, then each libdeflate level
+// of 1 to 6 with each row filter.
+struct RgbVerfahren {
+    std::string Name;
+    RgbPngVerfahren V;
+};
+
+constexpr std::array<std::pair<Zeilenfilter, const char*>, 6> Filternamen{{
+    {Zeilenfilter::Keiner, "none"},
+    {Zeilenfilter::Sub, "sub"},
+    {Zeilenfilter::Up, "up"},
+    {Zeilenfilter::Average, "average"},
+    {Zeilenfilter::Paeth, "paeth"},
+    {Zeilenfilter::Beste, "per row"},
+}};
+constexpr int32_t HoechsteGemesseneStufe = 6;
+
+std::vector<RgbVerfahren> RgbVerfahrenListe() {
+    std::vector<RgbVerfahren> Liste{{"standard", RgbPngStandard}};
+    for (int32_t Stufe = 1; Stufe <= HoechsteGemesseneStufe; ++Stufe) {
+        for (const auto& [Filter, Name] : Filternamen) {
+            Liste.push_back({"libdeflate L" + std::to_string(Stufe) + " " + Name,
+                             {Stufe, Filter, GrosserBlock}});
+        }
+    }
+    return Liste;
+}
+const std::vector<RgbVerfahren> RgbVerfahren_ = RgbVerfahrenListe();
+
+// libpng's row filters, for the comparison through libpng and zlib.
+constexpr std::array<std::pair<int, const char*>, 6> LibpngFilter{{
+    {PNG_FILTER_NONE, "none"},
+    {PNG_FILTER_SUB, "sub"},
+    {PNG_FILTER_UP, "up"},
+    {PNG_FILTER_AVG, "average"},
+    {PNG_FILTER_PAETH, "paeth"},
+    {PNG_ALL_FILTERS, "per row"},
+}};
+
+constexpr std::array JpegQualitaeten{75, 90, 100};
 
 double CpuSekunden() {
     timespec t{};
@@ -109,10 +157,91 @@ std::pair<int32_t, int32_t> Groesse(const benchmark::State& State) {
     return {static_cast<int32_t>(State.range(0)), static_cast<int32_t>(State.range(1))};
 }
 
-// Runs Kodieren on the frame of the state's size and sets the figures.
-template <typename F> void Messen(benchmark::State& State, F&& Kodieren) {
-    const auto G = Groesse(State);
-    const Bitmap& B = Rahmen.at(G);
+// The photograph, made once at start, and the median CPU time of its copy.
+Bitmap Foto;
+double FotoMemcpySekunden = 0;
+
+// Reads the JPEG Datei as 8-bit RGB rows; a bench need not survive a broken file.
+std::vector<uint8_t> JpegLesen(const char* Datei, int32_t& Breite, int32_t& Hoehe) {
+    FILE* f = std::fopen(Datei, "rb");
+    if (f == nullptr) {
+        throw Fehler(std::string("cannot open ") + Datei);
+    }
+    jpeg_decompress_struct D{};
+    jpeg_error_mgr E{};
+    D.err = jpeg_std_error(&E);
+    jpeg_create_decompress(&D);
+    jpeg_stdio_src(&D, f);
+    jpeg_read_header(&D, TRUE);
+    D.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&D);
+    Breite = static_cast<int32_t>(D.output_width);
+    Hoehe = static_cast<int32_t>(D.output_height);
+    const std::size_t Zeile = static_cast<std::size_t>(Breite) * 3;
+    std::vector<uint8_t> Rgb(Zeile * static_cast<std::size_t>(Hoehe));
+    while (D.output_scanline < D.output_height) {
+        JSAMPROW z = &Rgb[D.output_scanline * Zeile];
+        jpeg_read_scanlines(&D, &z, 1);
+    }
+    jpeg_finish_decompress(&D);
+    jpeg_destroy_decompress(&D);
+    std::fclose(f);
+    return Rgb;
+}
+
+// An 8-bit RGB image read from a JPEG file.
+struct Rgbbild {
+    int32_t Breite = 0;
+    int32_t Hoehe = 0;
+    std::vector<uint8_t> Rgb;
+
+    explicit Rgbbild(const char* Datei) : Rgb(JpegLesen(Datei, Breite, Hoehe)) {}
+
+    // Sample k (0 red, 1 green, 2 blue) at x, y in pixels of a W x H image
+    // over the same area, bilinear, pixel centres on pixel centres.
+    double Wert(int32_t x, int32_t y, int32_t W, int32_t H, int32_t k) const {
+        const double u = std::clamp((x + 0.5) * Breite / W - 0.5, 0.0, Breite - 1.0);
+        const double v = std::clamp((y + 0.5) * Hoehe / H - 0.5, 0.0, Hoehe - 1.0);
+        const auto x0 = static_cast<int32_t>(u);
+        const auto y0 = static_cast<int32_t>(v);
+        const int32_t x1 = std::min(x0 + 1, Breite - 1);
+        const int32_t y1 = std::min(y0 + 1, Hoehe - 1);
+        const auto Texel = [&](int32_t tx, int32_t ty) {
+            return static_cast<double>(Rgb[(static_cast<std::size_t>(ty) * Breite + tx) * 3 + k]);
+        };
+        return std::lerp(std::lerp(Texel(x0, y0), Texel(x1, y0), u - x0),
+                         std::lerp(Texel(x0, y1), Texel(x1, y1), u - x0), v - y0);
+    }
+};
+
+constexpr double Daemmerungsbreite = 0.1; // of the frame's width
+
+// W x H pixels of the day photograph in the western half and the night one
+// in the eastern, blended across a band in between, as the photographic
+// style shows them at an equinox.
+Bitmap FotoMachen(const char* TagDatei, const char* NachtDatei, int32_t W, int32_t H) {
+    const Rgbbild Tag(TagDatei);
+    const Rgbbild Nacht(NachtDatei);
+    Bitmap B;
+    BitmapAnlegen(B, W, H);
+    for (int32_t y = 0; y < H; ++y) {
+        for (int32_t x = 0; x < W; ++x) {
+            const double d = std::clamp(0.5 + (0.5 - (x + 0.5) / W) / Daemmerungsbreite, 0.0, 1.0);
+            uint32_t Pixel = 0xFF000000;
+            for (int32_t k = 0; k < 3; ++k) {
+                const double Wert =
+                    std::lerp(Nacht.Wert(x, y, W, H, k), Tag.Wert(x, y, W, H, k), d);
+                Pixel |= static_cast<uint32_t>(std::lround(Wert)) << (16 - 8 * k);
+            }
+            B.Pixel[static_cast<std::size_t>(y) * W + x] = Pixel;
+        }
+    }
+    return B;
+}
+
+// Runs Kodieren on B, whose copy takes Memcpy seconds, and sets the figures.
+template <typename F>
+void MessenAn(benchmark::State& State, const Bitmap& B, double Memcpy, F&& Kodieren) {
     Speichersenke S;
     const double Anfang = CpuSekunden();
     for (auto _ : State) {
@@ -121,8 +250,52 @@ template <typename F> void Messen(benchmark::State& State, F&& Kodieren) {
         benchmark::DoNotOptimize(S.Bytes.data());
     }
     const auto Runden = static_cast<double>(State.iterations());
-    State.counters["xMemcpy"] = (CpuSekunden() - Anfang) / Runden / MemcpySekunden.at(G);
+    State.counters["xMemcpy"] = (CpuSekunden() - Anfang) / Runden / Memcpy;
     State.counters["Bytes"] = static_cast<double>(S.Bytes.size());
+}
+
+// The same for the map frame of the state's size.
+template <typename F> void Messen(benchmark::State& State, F&& Kodieren) {
+    const auto G = Groesse(State);
+    MessenAn(State, Rahmen.at(G), MemcpySekunden.at(G), std::forward<F>(Kodieren));
+}
+
+// An RGB PNG through libpng and zlib at Stufe with libpng's row filters
+// Filter, and Strategie or, without one, libpng's choice (Z_FILTERED for
+// filtered rows).
+void LibpngRgbSchreiben(const Bitmap& B, Speichersenke& S, int Stufe, std::optional<int> Strategie,
+                        int Filter) {
+    png_structp Png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop Info = png_create_info_struct(Png);
+    png_set_write_fn(
+        Png, &S,
+        [](png_structp P, png_bytep Daten, png_size_t n) {
+            static_cast<Speichersenke*>(png_get_io_ptr(P))->Schreiben({Daten, n});
+        },
+        nullptr);
+    png_set_IHDR(Png, Info, static_cast<png_uint_32>(B.Breite), static_cast<png_uint_32>(B.Hoehe),
+                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(Png, Stufe);
+    if (Strategie) {
+        png_set_compression_strategy(Png, *Strategie);
+    }
+    png_set_filter(Png, PNG_FILTER_TYPE_BASE, Filter);
+    png_set_compression_buffer_size(Png, GrosserBlock);
+    png_write_info(Png, Info);
+    std::vector<uint8_t> Zeile(static_cast<std::size_t>(B.Breite) * 3);
+    for (int32_t y = 0; y < B.Hoehe; ++y) {
+        uint8_t* z = Zeile.data();
+        for (int32_t x = 0; x < B.Breite; ++x) {
+            const uint32_t P = B.Pixel[static_cast<std::size_t>(y) * B.Breite + x];
+            *z++ = static_cast<uint8_t>(P >> 16);
+            *z++ = static_cast<uint8_t>(P >> 8);
+            *z++ = static_cast<uint8_t>(P);
+        }
+        png_write_row(Png, Zeile.data());
+    }
+    png_write_end(Png, nullptr);
+    png_destroy_write_struct(&Png, &Info);
 }
 
 void BM_Memcpy(benchmark::State& State) {
@@ -156,6 +329,39 @@ void Groessen(benchmark::internal::Benchmark* B) {
     }
 }
 
+void BM_FotoPng(benchmark::State& State) {
+    const RgbVerfahren& V = RgbVerfahren_.at(static_cast<std::size_t>(State.range(0)));
+    State.SetLabel(V.Name);
+    MessenAn(State, Foto, FotoMemcpySekunden,
+             [&](const Bitmap& B, Bytesenke& S) { PngSchreiben(B, S, PngStandard, V.V); });
+}
+
+void BM_FotoLibpng(benchmark::State& State) {
+    const auto Stufe = static_cast<int>(State.range(0));
+    const auto& [Filter, Name] = LibpngFilter.at(static_cast<std::size_t>(State.range(1)));
+    State.SetLabel("zlib L" + std::to_string(Stufe) + " " + Name);
+    MessenAn(State, Foto, FotoMemcpySekunden, [&](const Bitmap& B, Bytesenke& S) {
+        LibpngRgbSchreiben(B, static_cast<Speichersenke&>(S), Stufe, std::nullopt, Filter);
+    });
+}
+
+// As the renderer wrote every RGB PNG before: libpng with the palette's
+// setting.
+void BM_FotoLibpngVorher(benchmark::State& State) {
+    State.SetLabel("zlib L1 rle up (PngStandard)");
+    MessenAn(State, Foto, FotoMemcpySekunden, [&](const Bitmap& B, Bytesenke& S) {
+        LibpngRgbSchreiben(B, static_cast<Speichersenke&>(S), PngStandard.Stufe,
+                           PngStandard.Strategie, PngStandard.Filter);
+    });
+}
+
+void BM_FotoJpeg(benchmark::State& State) {
+    const auto Qualitaet = static_cast<int32_t>(State.range(0));
+    State.SetLabel("quality " + std::to_string(Qualitaet));
+    MessenAn(State, Foto, FotoMemcpySekunden,
+             [&](const Bitmap& B, Bytesenke& S) { JpegSchreiben(B, S, Qualitaet); });
+}
+
 void GroessenUndVerfahren(benchmark::internal::Benchmark* B) {
     for (const auto& [W, H] : {std::pair{FensterBreite, FensterHoehe}, {UhdBreite, UhdHoehe}}) {
         for (std::size_t i = 0; i < Verfahren_.size(); ++i) {
@@ -168,6 +374,19 @@ BENCHMARK(BM_Memcpy)->Apply(Groessen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Png)->Apply(GroessenUndVerfahren)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Ppm)->Apply(Groessen)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bmp)->Apply(Groessen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FotoPng)
+    ->DenseRange(0, static_cast<int64_t>(RgbVerfahren_.size()) - 1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoLibpng)
+    ->ArgsProduct({benchmark::CreateDenseRange(1, HoechsteGemesseneStufe, 1),
+                   benchmark::CreateDenseRange(0, LibpngFilter.size() - 1, 1)})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoLibpngVorher)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FotoJpeg)
+    ->Arg(JpegQualitaeten[0])
+    ->Arg(JpegQualitaeten[1])
+    ->Arg(JpegQualitaeten[2])
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 } // namespace umbrix
@@ -184,6 +403,9 @@ int main(int argc, char** argv) {
                 umbrix::RahmenZeichnen(Kueste, KuestenAnzahl, W, H);
             umbrix::MemcpySekunden[{W, H}] = umbrix::MemcpyMessen(B);
         }
+        umbrix::Foto = umbrix::FotoMachen(UMBRIX_TAGFOTO, UMBRIX_NACHTFOTO, umbrix::UhdBreite,
+                                          umbrix::UhdHoehe);
+        umbrix::FotoMemcpySekunden = umbrix::MemcpyMessen(umbrix::Foto);
     } catch (const umbrix::Fehler& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 1;

@@ -6,14 +6,20 @@
 #include "map/simd.h"
 #include "sky/fehler.h"
 
+#include <jpeglib.h>
+#include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <csetjmp>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,6 +32,14 @@ namespace umbrix {
 // as large, and more than twice as slow from level 6 on with files still
 // larger (bench/bilddatei_bench.cpp).
 const PngVerfahren PngStandard{1, Z_RLE, PNG_FILTER_UP, 1U << 16};
+
+// A photograph's rows hardly repeat; predicting each byte from the mean of
+// its left and upper neighbours gives nearly the smallest file at level 1,
+// no slower than Up, which is 2 % larger; Paeth is 3 % smaller and 20 %
+// slower, levels 2 to 6 2 to 8 % smaller and 40 % to 3 times slower.
+// libdeflate is twice as fast as zlib at level 1, for a smaller file
+// (measured on a 3840 x 2160 photograph in bench/bilddatei_bench.cpp).
+const RgbPngVerfahren RgbPngStandard{1, Zeilenfilter::Average, 1U << 16};
 
 namespace {
 
@@ -47,6 +61,26 @@ uint8_t Blauwert(uint32_t Pixel) {
 
 std::span<const uint32_t> Bildzeile(const Bitmap& B, int32_t y) {
     return std::span(B.Pixel).subspan(static_cast<std::size_t>(y) * B.Breite, B.Breite);
+}
+
+// The pixels' red, green and blue bytes in that order from Ziel on. Each
+// pixel is stored as one word whose fourth byte the next pixel overwrites:
+// one store instead of three.
+void RgbAblegen(std::span<const uint32_t> Pixel, uint8_t* Ziel) {
+    if (Pixel.empty()) {
+        return;
+    }
+    for (const uint32_t P : Pixel.first(Pixel.size() - 1)) {
+        const uint32_t Wort = std::endian::native == std::endian::little
+                                  ? __builtin_bswap32(P) >> Kanaltiefe
+                                  : P << Kanaltiefe;
+        std::memcpy(Ziel, &Wort, sizeof Wort);
+        Ziel += Kanalbytes;
+    }
+    const uint32_t Letztes = Pixel.back();
+    Ziel[0] = Rotwert(Letztes);
+    Ziel[1] = Gruenwert(Letztes);
+    Ziel[2] = Blauwert(Letztes);
 }
 
 void TextSchreiben(Bytesenke& Senke, std::string_view Text) {
@@ -145,7 +179,7 @@ std::vector<uint32_t> Farbliste(const Bitmap& B) {
 struct PngLauf {
     const Bitmap& Bild;
     Bytesenke& Senke;
-    const std::vector<uint32_t>& Farben; // empty: an RGB image
+    const std::vector<uint32_t>& Farben;
     std::array<png_color, PaletteGroesse> Palette{};
     std::vector<uint8_t> Zeile;
     std::exception_ptr Senkenfehler; // what the sink threw
@@ -155,14 +189,6 @@ struct PngLauf {
 void ZeileFuellen(PngLauf& L, int32_t y) noexcept {
     const std::span<const uint32_t> Pixel = Bildzeile(L.Bild, y);
     uint8_t* Ziel = L.Zeile.data();
-    if (L.Farben.empty()) {
-        for (const uint32_t P : Pixel) {
-            *Ziel++ = Rotwert(P);
-            *Ziel++ = Gruenwert(P);
-            *Ziel++ = Blauwert(P);
-        }
-        return;
-    }
     Farblaeufe(Pixel, [&](uint32_t Farbe, std::size_t Anfang, std::size_t Laenge) {
         const auto Index = static_cast<uint8_t>(
             std::lower_bound(L.Farben.begin(), L.Farben.end(), Farbe) - L.Farben.begin());
@@ -205,14 +231,10 @@ bool PngAblauf(png_structp Png, png_infop Info, PngLauf& L, const PngVerfahren& 
         return false;
     }
     png_set_write_fn(Png, &L, PngDatenSchreiben, PngDatenLeeren);
-    const bool MitPalette = !L.Farben.empty();
     png_set_IHDR(Png, Info, static_cast<png_uint_32>(L.Bild.Breite),
-                 static_cast<png_uint_32>(L.Bild.Hoehe), Kanaltiefe,
-                 MitPalette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (MitPalette) {
-        png_set_PLTE(Png, Info, L.Palette.data(), static_cast<int>(L.Farben.size()));
-    }
+                 static_cast<png_uint_32>(L.Bild.Hoehe), Kanaltiefe, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_PLTE(Png, Info, L.Palette.data(), static_cast<int>(L.Farben.size()));
     png_set_compression_level(Png, V.Stufe);
     png_set_compression_strategy(Png, V.Strategie);
     png_set_filter(Png, PNG_FILTER_TYPE_BASE, V.Filter);
@@ -247,6 +269,305 @@ private:
     png_infop Info_;
 };
 
+// ---- RGB PNG ---------------------------------------------------------------
+
+// A photograph's rows are filtered into one buffer and deflated at once by
+// libdeflate, twice as fast as zlib through libpng for a smaller file
+// (bench/bilddatei_bench.cpp); the chunks around it are written here.
+
+constexpr std::array<uint8_t, 8> PngSignatur{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+constexpr std::size_t PngTyplaenge = 4;
+constexpr int32_t KleinsteDeflatestufe = 0;
+constexpr int32_t GroessteDeflatestufe = 12;
+
+void Gross32(uint8_t* Ziel, uint32_t Wert) {
+    for (int32_t i = 3; i >= 0; --i) {
+        *Ziel++ = static_cast<uint8_t>(Wert >> (i * Kanaltiefe));
+    }
+}
+
+void PngBlockSchreiben(Bytesenke& Senke, std::string_view Typ, std::span<const uint8_t> Daten) {
+    std::array<uint8_t, sizeof(uint32_t) + PngTyplaenge> Kopf{};
+    Gross32(Kopf.data(), static_cast<uint32_t>(Daten.size()));
+    std::memcpy(Kopf.data() + sizeof(uint32_t), Typ.data(), PngTyplaenge);
+    uint32_t Pruefsumme = libdeflate_crc32(0, Typ.data(), PngTyplaenge);
+    if (!Daten.empty()) { // a null buffer would restart the sum
+        Pruefsumme = libdeflate_crc32(Pruefsumme, Daten.data(), Daten.size());
+    }
+    std::array<uint8_t, sizeof(uint32_t)> Fuss{};
+    Gross32(Fuss.data(), Pruefsumme);
+    Senke.Schreiben(Kopf);
+    Senke.Schreiben(Daten);
+    Senke.Schreiben(Fuss);
+}
+
+// One row's bytes, with Kanalbytes zeros before them, so the left neighbour
+// of the first pixel is zero as the filters want it.
+struct RgbZeile {
+    std::vector<uint8_t> Bytes;
+    explicit RgbZeile(std::size_t n) : Bytes(Kanalbytes + n, 0) {}
+    uint8_t* Daten() { return Bytes.data() + Kanalbytes; }
+    const uint8_t* Daten() const { return Bytes.data() + Kanalbytes; }
+};
+
+uint8_t PaethVorhersage(int32_t a, int32_t b, int32_t c) {
+    const int32_t pa = std::abs(b - c);
+    const int32_t pb = std::abs(a - c);
+    const int32_t pc = std::abs(a + b - 2 * c);
+    return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : (pb <= pc ? b : c));
+}
+
+// Writes the row x (above it p) filtered with F into Ziel, n bytes. Beste is
+// settled row by row before; the rows it reaches here are Paeth's.
+void Filtern(Zeilenfilter F, const uint8_t* x, const uint8_t* p, uint8_t* Ziel, std::size_t n) {
+    const auto Setzen = [&](auto&& Vorhersage) {
+        for (std::size_t i = 0; i < n; ++i) {
+            Ziel[i] = static_cast<uint8_t>(x[i] - Vorhersage(i));
+        }
+    };
+    const std::ptrdiff_t k = Kanalbytes;
+    switch (F) {
+    case Zeilenfilter::Keiner:
+        std::memcpy(Ziel, x, n);
+        return;
+    case Zeilenfilter::Sub:
+        Setzen([&](std::size_t i) { return x[i - k]; });
+        return;
+    case Zeilenfilter::Up:
+        Setzen([&](std::size_t i) { return p[i]; });
+        return;
+    case Zeilenfilter::Average:
+        Setzen([&](std::size_t i) { return (x[i - k] + p[i]) >> 1; });
+        return;
+    case Zeilenfilter::Paeth:
+    case Zeilenfilter::Beste:
+        Setzen([&](std::size_t i) { return PaethVorhersage(x[i - k], p[i], p[i - k]); });
+        return;
+    }
+}
+
+// The filter type byte each row starts with.
+uint8_t Filtertyp(Zeilenfilter F) {
+    switch (F) {
+    case Zeilenfilter::Keiner:
+        return PNG_FILTER_VALUE_NONE;
+    case Zeilenfilter::Sub:
+        return PNG_FILTER_VALUE_SUB;
+    case Zeilenfilter::Up:
+        return PNG_FILTER_VALUE_UP;
+    case Zeilenfilter::Average:
+        return PNG_FILTER_VALUE_AVG;
+    case Zeilenfilter::Paeth:
+    case Zeilenfilter::Beste:
+        break;
+    }
+    return PNG_FILTER_VALUE_PAETH;
+}
+
+constexpr std::array EinzelneFilter{Zeilenfilter::Keiner, Zeilenfilter::Sub, Zeilenfilter::Up,
+                                    Zeilenfilter::Average, Zeilenfilter::Paeth};
+
+uint64_t Betragssumme(const uint8_t* Bytes, std::size_t n) {
+    uint64_t Summe = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Summe += static_cast<uint64_t>(std::abs(static_cast<int8_t>(Bytes[i])));
+    }
+    return Summe;
+}
+
+// Bytes not set to zero first: each is written before it is read.
+struct Rohpuffer {
+    std::unique_ptr<uint8_t[]> Bytes;
+    std::size_t Laenge;
+    explicit Rohpuffer(std::size_t n)
+        : Bytes(std::make_unique_for_overwrite<uint8_t[]>(n)), Laenge(n) {}
+    std::span<const uint8_t> Inhalt() const { return {Bytes.get(), Laenge}; }
+};
+
+// Row by row, each row's filter type and filtered bytes, as the IDAT's
+// deflate stream holds them.
+Rohpuffer GefilterteZeilen(const Bitmap& B, Zeilenfilter F) {
+    const std::size_t n = static_cast<std::size_t>(B.Breite) * Kanalbytes;
+    Rohpuffer Ergebnis((1 + n) * static_cast<std::size_t>(B.Hoehe));
+    RgbZeile Oben(n);
+    RgbZeile Aktuell(n);
+    std::vector<uint8_t> Versuch(F == Zeilenfilter::Beste ? n : 0);
+    uint8_t* Ziel = Ergebnis.Bytes.get();
+    for (int32_t y = 0; y < B.Hoehe; ++y) {
+        RgbAblegen(Bildzeile(B, y), Aktuell.Daten());
+        Zeilenfilter Gewaehlt = F;
+        if (F == Zeilenfilter::Beste) {
+            uint64_t Kleinste = std::numeric_limits<uint64_t>::max();
+            for (const Zeilenfilter G : EinzelneFilter) {
+                Filtern(G, Aktuell.Daten(), Oben.Daten(), Versuch.data(), n);
+                const uint64_t Summe = Betragssumme(Versuch.data(), n);
+                if (Summe < Kleinste) {
+                    Kleinste = Summe;
+                    Gewaehlt = G;
+                }
+            }
+        }
+        *Ziel++ = Filtertyp(Gewaehlt);
+        Filtern(Gewaehlt, Aktuell.Daten(), Oben.Daten(), Ziel, n);
+        Ziel += n;
+        std::swap(Oben, Aktuell);
+    }
+    return Ergebnis;
+}
+
+using Kompressor =
+    std::unique_ptr<libdeflate_compressor,
+                    decltype([](libdeflate_compressor* K) { libdeflate_free_compressor(K); })>;
+
+// The IDAT's zlib stream: the rows filtered, then deflated at once.
+Rohpuffer ZlibStrom(const Bitmap& B, const RgbPngVerfahren& R) {
+    if (R.Stufe < KleinsteDeflatestufe || R.Stufe > GroessteDeflatestufe) {
+        throw Kodierfehler("cannot encode the PNG: no deflate level " + std::to_string(R.Stufe));
+    }
+    const Kompressor K(libdeflate_alloc_compressor(R.Stufe));
+    if (!K) {
+        throw std::bad_alloc();
+    }
+    const Rohpuffer Zeilen = GefilterteZeilen(B, R.Filter);
+    Rohpuffer Strom(libdeflate_zlib_compress_bound(K.get(), Zeilen.Laenge));
+    // The bound is the most the stream takes: it always fits.
+    Strom.Laenge = libdeflate_zlib_compress(K.get(), Zeilen.Bytes.get(), Zeilen.Laenge,
+                                            Strom.Bytes.get(), Strom.Laenge);
+    return Strom;
+}
+
+constexpr std::size_t IhdrBytes = 13;
+
+void RgbPngSchreiben(const Bitmap& B, Bytesenke& Senke, const RgbPngVerfahren& R) {
+    if (R.Blockbytes == 0) {
+        throw Kodierfehler("cannot encode the PNG: IDAT chunks of 0 bytes");
+    }
+    const Rohpuffer Strom = ZlibStrom(B, R);
+    // Width, height, bit depth, colour type, compression, filter, interlace.
+    std::array<uint8_t, IhdrBytes> Ihdr{};
+    Gross32(&Ihdr[0], static_cast<uint32_t>(B.Breite));
+    Gross32(&Ihdr[sizeof(uint32_t)], static_cast<uint32_t>(B.Hoehe));
+    Ihdr[8] = Kanaltiefe;
+    Ihdr[9] = PNG_COLOR_TYPE_RGB;
+    Ihdr[10] = PNG_COMPRESSION_TYPE_BASE;
+    Ihdr[11] = PNG_FILTER_TYPE_BASE;
+    Ihdr[12] = PNG_INTERLACE_NONE;
+    Senke.Schreiben(PngSignatur);
+    PngBlockSchreiben(Senke, "IHDR", Ihdr);
+    const std::span<const uint8_t> Daten = Strom.Inhalt();
+    for (std::size_t Anfang = 0; Anfang < Daten.size(); Anfang += R.Blockbytes) {
+        PngBlockSchreiben(
+            Senke, "IDAT",
+            Daten.subspan(Anfang, std::min<std::size_t>(R.Blockbytes, Daten.size() - Anfang)));
+    }
+    PngBlockSchreiben(Senke, "IEND", {});
+}
+
+// ---- JPEG ----------------------------------------------------------------
+
+constexpr std::size_t JpegPufferbytes = 1U << 16;
+// libjpeg reads the pixel words as they lie in memory: 0xFFRRGGBB.
+constexpr J_COLOR_SPACE Pixelfarbraum =
+    std::endian::native == std::endian::little ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+constexpr int Pixelbytes = sizeof(uint32_t);
+
+// What the libjpeg calls of one image share with their callbacks, which find
+// it through client_data.
+struct JpegLauf {
+    jpeg_compress_struct Info{};
+    jpeg_error_mgr Fehlerteil{};
+    jpeg_destination_mgr Ziel{};
+    Bytesenke& Senke;
+    std::vector<uint8_t> Puffer = std::vector<uint8_t>(JpegPufferbytes);
+    std::exception_ptr Senkenfehler; // what the sink threw
+    std::jmp_buf Sprung{};
+    std::array<char, JMSG_LENGTH_MAX> Meldung{};
+
+    explicit JpegLauf(Bytesenke& S) : Senke(S) {}
+    JpegLauf(const JpegLauf&) = delete;
+    JpegLauf& operator=(const JpegLauf&) = delete;
+    ~JpegLauf() { jpeg_destroy_compress(&Info); }
+};
+
+JpegLauf& Lauf(j_common_ptr Info) {
+    return *static_cast<JpegLauf*>(Info->client_data);
+}
+
+// libjpeg reports an error by calling this, which must not return: it keeps
+// the text and jumps back to the setjmp in JpegAblauf.
+[[noreturn]] void JpegFehler(j_common_ptr Info) {
+    JpegLauf& L = Lauf(Info);
+    (*Info->err->format_message)(Info, L.Meldung.data());
+    std::longjmp(L.Sprung, 1);
+}
+
+// Warnings would go to standard error; none of them makes the file wrong.
+void JpegHinweis(j_common_ptr, int) {}
+
+// An exception must not unwind through libjpeg's C frames: the sink's is kept
+// and libjpeg left by the jump once its handler has been left.
+void JpegAbgeben(JpegLauf& L, std::size_t n) {
+    try {
+        L.Senke.Schreiben(std::span<const uint8_t>(L.Puffer.data(), n));
+        L.Ziel.next_output_byte = L.Puffer.data();
+        L.Ziel.free_in_buffer = L.Puffer.size();
+        return;
+    } catch (...) {
+        L.Senkenfehler = std::current_exception();
+    }
+    std::longjmp(L.Sprung, 1);
+}
+
+void JpegZielAnfangen(j_compress_ptr Info) {
+    JpegLauf& L = Lauf(reinterpret_cast<j_common_ptr>(Info));
+    L.Ziel.next_output_byte = L.Puffer.data();
+    L.Ziel.free_in_buffer = L.Puffer.size();
+}
+
+// The buffer is full, whatever free_in_buffer says.
+boolean JpegZielVoll(j_compress_ptr Info) {
+    JpegLauf& L = Lauf(reinterpret_cast<j_common_ptr>(Info));
+    JpegAbgeben(L, L.Puffer.size());
+    return TRUE;
+}
+
+void JpegZielEnde(j_compress_ptr Info) {
+    JpegLauf& L = Lauf(reinterpret_cast<j_common_ptr>(Info));
+    JpegAbgeben(L, L.Puffer.size() - L.Ziel.free_in_buffer);
+}
+
+// Every libjpeg call of one image runs in here. A libjpeg error or a failing
+// sink longjmps back to the setjmp below; this frame holds no object with a
+// destructor, nor do the callbacks where they jump, so the jump skips none.
+bool JpegAblauf(JpegLauf& L, const Bitmap& B, int32_t Qualitaet, std::span<const JSAMPROW> Zeilen) {
+    jpeg_compress_struct& Info = L.Info;
+    if (setjmp(L.Sprung) != 0) {
+        return false;
+    }
+    jpeg_create_compress(&Info);
+    Info.client_data = &L;
+    Info.dest = &L.Ziel;
+    Info.image_width = static_cast<JDIMENSION>(B.Breite);
+    Info.image_height = static_cast<JDIMENSION>(B.Hoehe);
+    Info.input_components = Pixelbytes;
+    Info.in_color_space = Pixelfarbraum;
+    jpeg_set_defaults(&Info);
+    jpeg_set_quality(&Info, Qualitaet, TRUE);
+    // One chroma sample per pixel: the map's lines and labels are a pixel
+    // wide and would bleed their colour into their neighbours at 4:2:0.
+    for (int i = 0; i < Info.num_components; ++i) {
+        Info.comp_info[i].h_samp_factor = 1;
+        Info.comp_info[i].v_samp_factor = 1;
+    }
+    jpeg_start_compress(&Info, TRUE);
+    while (Info.next_scanline < Info.image_height) {
+        jpeg_write_scanlines(&Info, const_cast<JSAMPARRAY>(&Zeilen[Info.next_scanline]),
+                             Info.image_height - Info.next_scanline);
+    }
+    jpeg_finish_compress(&Info);
+    return true;
+}
+
 // ---- BMP -----------------------------------------------------------------
 
 constexpr uint32_t BmpDateikopf = 14; // BITMAPFILEHEADER
@@ -268,13 +589,22 @@ void Klein32(std::vector<uint8_t>& Ziel, uint32_t Wert) {
 
 } // namespace
 
-void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V) {
+void PngSchreiben(const Bitmap& B, Bytesenke& Senke, const PngVerfahren& V,
+                  const RgbPngVerfahren& R) {
+    if (B.Breite <= 0 || B.Hoehe <= 0) {
+        throw Kodierfehler("cannot encode the PNG: a frame of " + std::to_string(B.Breite) + "x" +
+                           std::to_string(B.Hoehe) + " pixels has none");
+    }
     const std::vector<uint32_t> Farben = Farbliste(B);
+    if (Farben.empty()) {
+        RgbPngSchreiben(B, Senke, R);
+        return;
+    }
     PngLauf L{B, Senke, Farben, {}, {}, {}, {}};
     for (std::size_t i = 0; i < Farben.size(); ++i) {
         L.Palette[i] = {Rotwert(Farben[i]), Gruenwert(Farben[i]), Blauwert(Farben[i])};
     }
-    L.Zeile.resize(static_cast<std::size_t>(B.Breite) * (Farben.empty() ? Kanalbytes : 1));
+    L.Zeile.resize(static_cast<std::size_t>(B.Breite));
     const PngSchreiber S(L);
     if (PngAblauf(S.Png(), S.Info(), L, V)) {
         return;
@@ -290,12 +620,7 @@ void PpmSchreiben(const Bitmap& B, Bytesenke& Senke) {
                   "P6\n" + std::to_string(B.Breite) + " " + std::to_string(B.Hoehe) + "\n255\n");
     std::vector<uint8_t> Zeile(static_cast<std::size_t>(B.Breite) * Kanalbytes);
     for (int32_t y = 0; y < B.Hoehe; ++y) {
-        uint8_t* Ziel = Zeile.data();
-        for (const uint32_t P : Bildzeile(B, y)) {
-            *Ziel++ = Rotwert(P);
-            *Ziel++ = Gruenwert(P);
-            *Ziel++ = Blauwert(P);
-        }
+        RgbAblegen(Bildzeile(B, y), Zeile.data());
         Senke.Schreiben(Zeile);
     }
 }
@@ -340,8 +665,38 @@ void BmpSchreiben(const Bitmap& B, Bytesenke& Senke) {
     }
 }
 
-void BildSchreiben(const Bitmap& B, Bildformat Format, Bytesenke& Senke) {
+void JpegSchreiben(const Bitmap& B, Bytesenke& Senke, int32_t Qualitaet) {
+    if (Qualitaet < KleinsteJpegQualitaet || Qualitaet > GroessteJpegQualitaet) {
+        throw Kodierfehler("cannot encode the JPEG: no quality " + std::to_string(Qualitaet));
+    }
+    std::vector<JSAMPROW> Zeilen(static_cast<std::size_t>(std::max(B.Hoehe, 0)));
+    for (std::size_t y = 0; y < Zeilen.size(); ++y) {
+        // libjpeg reads its input rows, though its type allows writing them.
+        Zeilen[y] = const_cast<JSAMPROW>(
+            reinterpret_cast<const JSAMPLE*>(Bildzeile(B, static_cast<int32_t>(y)).data()));
+    }
+    JpegLauf L(Senke);
+    L.Info.err = jpeg_std_error(&L.Fehlerteil);
+    L.Fehlerteil.error_exit = JpegFehler;
+    L.Fehlerteil.emit_message = JpegHinweis;
+    L.Info.client_data = &L;
+    L.Ziel.init_destination = JpegZielAnfangen;
+    L.Ziel.empty_output_buffer = JpegZielVoll;
+    L.Ziel.term_destination = JpegZielEnde;
+    if (JpegAblauf(L, B, Qualitaet, Zeilen)) {
+        return;
+    }
+    if (L.Senkenfehler) {
+        std::rethrow_exception(L.Senkenfehler);
+    }
+    throw Kodierfehler(std::string("cannot encode the JPEG: ") + L.Meldung.data());
+}
+
+void BildSchreiben(const Bitmap& B, Bildformat Format, Bytesenke& Senke, int32_t JpegQualitaet) {
     switch (Format) {
+    case Bildformat::Jpeg:
+        JpegSchreiben(B, Senke, JpegQualitaet);
+        return;
     case Bildformat::Png:
         PngSchreiben(B, Senke);
         return;

@@ -14,6 +14,7 @@
 #include <array>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 namespace umbrix {
 
@@ -30,14 +31,16 @@ as GeoJSON for a web map.
   -s, --size WxH       image size in pixels, 1 to 16384 each (the window's
                        map area is 1036x633)
   -o, --output FILE    output file; its suffix, in any case, picks the
-                       format: .png (palette PNG), .ppm (binary PPM), .bmp
-                       (24-bit BMP) or .geojson (GeoJSON, RFC 7946); - writes
-                       to standard output, a PNG unless --format says
-                       otherwise. An existing FILE is replaced only once the
-                       new file is complete.
-      --format F       png, ppm, bmp or geojson: the format for standard
-                       output or for a FILE whose suffix names none; it must
-                       agree with a suffix that does
+                       format: .png (PNG), .ppm (binary PPM), .bmp (24-bit
+                       BMP), .jpg or .jpeg (JPEG) or .geojson (GeoJSON, RFC
+                       7946); - writes to standard output, a PNG unless
+                       --format says otherwise. An existing FILE is
+                       replaced only once the new file is complete.
+      --format F       png, ppm, bmp, jpeg or geojson: the format for
+                       standard output or for a FILE whose suffix names
+                       none; it must agree with a suffix that does
+      --quality N      JPEG quality, a whole number from 1 to 100 (default
+                       90); only for JPEG output
       --scale R        device pixels per pixel of the window's layout, a
                        decimal number from 1 to 4 (default 1)
   -t, --time MOMENT    the moment to show, in place of the fields below: now,
@@ -204,11 +207,12 @@ struct Formatwahl {
     std::optional<Bildformat> Bild; // empty: GeoJSON
 };
 constexpr std::array Formate{
-    Formatwahl{"png", Bildformat::Png},
-    Formatwahl{"ppm", Bildformat::Ppm},
-    Formatwahl{"bmp", Bildformat::Bmp},
+    Formatwahl{"png", Bildformat::Png},  Formatwahl{"ppm", Bildformat::Ppm},
+    Formatwahl{"bmp", Bildformat::Bmp},  Formatwahl{"jpeg", Bildformat::Jpeg},
     Formatwahl{"geojson", std::nullopt},
 };
+// A suffix that names a format by another name.
+constexpr std::pair<std::string_view, std::string_view> Endungsnamen[] = {{"jpg", "jpeg"}};
 
 const Formatwahl* FormatNamens(std::string_view Name) {
     const auto* Treffer = std::find_if(Formate.begin(), Formate.end(),
@@ -227,7 +231,25 @@ const Formatwahl* FormatZurEndung(std::string_view Datei) {
     std::transform(Endung.begin(), Endung.end(), Endung.begin(), [](char c) {
         return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
     });
+    for (const auto& [Andere, Format] : Endungsnamen) {
+        if (Endung == Andere) {
+            return FormatNamens(Format);
+        }
+    }
     return FormatNamens(Endung);
+}
+
+int32_t QualitaetLesen(std::string_view Text) {
+    int32_t Wert = 0;
+    const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);
+    if (Text.empty() || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
+        Wert < KleinsteJpegQualitaet || Wert > GroessteJpegQualitaet) {
+        throw Aufruffehler("invalid value " + Zitat(Text) +
+                           " for --quality (expected a whole number from " +
+                           std::to_string(KleinsteJpegQualitaet) + " to " +
+                           std::to_string(GroessteJpegQualitaet) + ")");
+    }
+    return Wert;
 }
 
 Zeitangabe ZeitLesen(std::string_view Text, const std::string& Name) {
@@ -275,9 +297,11 @@ constexpr std::array Tabelle{
                S.Format = FormatNamens(Wert);
                if (S.Format == nullptr) {
                    throw Aufruffehler("invalid format " + Zitat(Wert) +
-                                      " (expected png, ppm, bmp or geojson)");
+                                      " (expected png, ppm, bmp, jpeg or geojson)");
                }
            }},
+    Option{"--quality", '\0', "N", Optionsart::NurJpeg,
+           [](Lesestand& S, std::string_view Wert) { S.Auftrag.Qualitaet = QualitaetLesen(Wert); }},
     Option{"--scale", '\0', "R", Optionsart::NurBild,
            [](Lesestand& S, std::string_view Wert) { S.Auftrag.Bild.Skala = SkalaLesen(Wert); }},
     Option{"--time", 't', "MOMENT", Optionsart::Frei,
@@ -487,8 +511,9 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
     }
     if (Format == nullptr) {
         throw Aufruffehler("no format for " + Zitat(A.Ausgabe) +
-                           ": the suffix must be .png, .ppm, .bmp or .geojson, in any case, or "
-                           "--format must name one; - alone writes a PNG to standard output");
+                           ": the suffix must be .png, .ppm, .bmp, .jpg, .jpeg or .geojson, in "
+                           "any case, or --format must name one; - alone writes a PNG to "
+                           "standard output");
     }
     A.GeoJson = !Format->Bild;
     A.Format = Format->Bild.value_or(A.Format);
@@ -499,6 +524,10 @@ Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente) {
         if (A.GeoJson && Erste(Art)) {
             throw Aufruffehler("option " + *Erste(Art) + " does not apply to GeoJSON output");
         }
+    }
+    if ((A.GeoJson || A.Format != Bildformat::Jpeg) && Erste(Optionsart::NurJpeg)) {
+        throw Aufruffehler("option " + *Erste(Optionsart::NurJpeg) +
+                           " applies only to JPEG output");
     }
     // Seite() takes no side of 0, so a width of 0 means no --size.
     if (!A.GeoJson && A.Bild.Breite == 0) {

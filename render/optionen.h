@@ -99,6 +99,7 @@ struct Renderauftrag {
     // an image in Format.
     bool GeoJson = false;
     Bildformat Format = Bildformat::Png;
+    int32_t Qualitaet = JpegStandardqualitaet; // JPEG's, from --quality
     bool Hilfe = false;
     bool Version = false;
 };
@@ -109,6 +110,7 @@ enum class Optionsart : uint8_t {
     Feld,     // a field of the moment: --time excludes it
     NurBild,  // shapes only an image: GeoJSON output excludes it
     NurGenau, // needs --model precise (which --style photo implies)
+    NurJpeg,  // shapes only a JPEG
     NurKarte, // shapes only the map style
     NurFoto,  // shapes only the photographic style
 };
@@ -135,9 +137,9 @@ std::span<const Option> Optionstabelle();
 // fields, the year and --no-dst; GeoJSON excludes the options that shape only
 // an image (--size, --scale, --no-grid, --coast) and --style photo;
 // --twilight, --moon and --dut1 need --model precise, which takes a --time
-// only in its years. --style photo implies --model precise, refuses
-// --model classic and the map style's own options (--no-grid), and the
-// photographic options need it.
+// only in its years; --quality needs JPEG output. --style photo implies
+// --model precise, refuses --model classic and the map style's own options
+// (--no-grid), and the photographic options need it.
 Renderauftrag OptionenLesen(std::span<const std::string_view> Argumente);
 
 // Why --model precise refuses a moment outside HimmelErstesJahr ..

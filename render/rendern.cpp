@@ -212,7 +212,7 @@ void Rendern(const Renderauftrag& A, Uhrzeit Jetzt) {
     const Bitmap& Ergebnis = FrameZeichnen(Frame, A, H);
     const std::unique_ptr<Ausgabe> Ziel = AusgabeOeffnen(A.Ausgabe);
     try {
-        BildSchreiben(Ergebnis, A.Format, *Ziel);
+        BildSchreiben(Ergebnis, A.Format, *Ziel, A.Qualitaet);
     } catch (const Kodierfehler& e) {
         throw Fehler(Ausgabefehler(A.Ausgabe, e.what()));
     } catch (const std::bad_alloc&) {

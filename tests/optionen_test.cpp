@@ -54,6 +54,10 @@ Augenblick Um(sys_days Tag, hours Stunde, minutes Minute, double Sekunden) {
 
 constexpr sys_days Sonnenwende = 2026y / June / 21;
 
+auto Qualitaet(int32_t Wert) {
+    return [=](Renderauftrag& A) { A.Qualitaet = Wert; };
+}
+
 TEST(Optionen, GueltigeAufrufe) {
     struct Fall {
         const char* Name;
@@ -214,6 +218,18 @@ TEST(Optionen, GueltigeAufrufe) {
              A.Hilfe = true;
              A.Bild.Daemmerung = true;
          })},
+        {"JPEG by its short suffix, at the default quality",
+         {"-s5x5", "-oa.jpg"},
+         Bild(5, 5, "a.jpg", Bildformat::Jpeg)},
+        {"JPEG by its long suffix in capitals",
+         {"-s5x5", "-oA.JPEG", "--quality", "75"},
+         Dazu(Bild(5, 5, "A.JPEG", Bildformat::Jpeg), Qualitaet(75))},
+        {"JPEG by a suffix in mixed case, format and quality before it",
+         {"--format=jpeg", "--quality=100", "-s5x5", "-oa.JpG"},
+         Dazu(Bild(5, 5, "a.JpG", Bildformat::Jpeg), Qualitaet(100))},
+        {"JPEG to standard output, the last quality wins",
+         {"-o-", "-s5x5", "--format", "jpeg", "--quality", "50", "--quality=01"},
+         Dazu(Bild(5, 5, "-", Bildformat::Jpeg), Qualitaet(1))},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
@@ -223,6 +239,7 @@ TEST(Optionen, GueltigeAufrufe) {
         EXPECT_EQ(A.Ausgabe, f.Erwartet.Ausgabe);
         EXPECT_EQ(A.GeoJson, f.Erwartet.GeoJson);
         EXPECT_EQ(A.Format, f.Erwartet.Format);
+        EXPECT_EQ(A.Qualitaet, f.Erwartet.Qualitaet);
         EXPECT_EQ(A.Hilfe, f.Erwartet.Hilfe);
         EXPECT_EQ(A.Version, f.Erwartet.Version);
     }
@@ -236,6 +253,12 @@ TEST(Optionen, Aufruffehler) {
         return "invalid value " + Zitat + " for --dut1 (expected seconds from -0.9 to 0.9)";
     };
     const std::string FalschesModell = " for --model (expected classic or precise)";
+    const auto Jpeg = [](std::string_view Wert) {
+        return Argumentliste{"-s5x5", "-oa.jpeg", "--quality", Wert};
+    };
+    const auto FalscheQualitaet = [](const std::string& Zitat) {
+        return "invalid value " + Zitat + " for --quality (expected a whole number from 1 to 100)";
+    };
     struct Fall {
         const char* Name;
         Argumentliste Argumente;
@@ -393,6 +416,39 @@ TEST(Optionen, Aufruffehler) {
          {"-s5x5", "-oa.png", "--format=ppm"},
          "--format ppm does not match the suffix of 'a.png'"},
         {"switch given a value", {"--no-dst=1"}, "option --no-dst takes no value"},
+        {"quality 0", Jpeg("0"), FalscheQualitaet("'0'")},
+        {"quality 101", Jpeg("101"), FalscheQualitaet("'101'")},
+        {"quality negative", Jpeg("-5"), FalscheQualitaet("'-5'")},
+        {"quality with a sign", Jpeg("+5"), FalscheQualitaet("'+5'")},
+        {"quality a decimal", Jpeg("90.0"), FalscheQualitaet("'90.0'")},
+        {"quality with exponent", Jpeg("1e2"), FalscheQualitaet("'1e2'")},
+        {"quality beyond 32 bits", Jpeg("4294967386"), FalscheQualitaet("'4294967386'")},
+        {"quality with blank", Jpeg(" 90"), FalscheQualitaet("' 90'")},
+        {"quality empty", Jpeg(""), FalscheQualitaet("''")},
+        {"quality a word", Jpeg("high"), FalscheQualitaet("'high'")},
+        {"quality with control bytes", Jpeg("9\x1b[2J"), FalscheQualitaet("'9\\x1B[2J'")},
+        {"quality without its value",
+         {"-s5x5", "-oa.jpg", "--quality"},
+         "option --quality needs a value"},
+        {"quality for a PNG",
+         {"-s5x5", "-oa.png", "--quality", "90"},
+         "option --quality applies only to JPEG output"},
+        {"quality for a BMP on standard output",
+         {"-s5x5", "-o-", "--format=bmp", "--quality=90"},
+         "option --quality applies only to JPEG output"},
+        {"quality for GeoJSON",
+         {"--quality=50", "-oa.geojson"},
+         "option --quality applies only to JPEG output"},
+        {"format named by the suffix only",
+         {"-s5x5", "-o-", "--format=jpg"},
+         "invalid format 'jpg' (expected png, ppm, bmp, jpeg or geojson)"},
+        {"JPEG format against the suffix",
+         {"-s5x5", "-oa.jpg", "--format=png"},
+         "--format png does not match the suffix of 'a.jpg'"},
+        {"unknown suffix",
+         {"-s5x5", "-oa.jpe"},
+         "no format for 'a.jpe': the suffix must be .png, .ppm, .bmp, .jpg, .jpeg or .geojson, in "
+         "any case, or --format must name one; - alone writes a PNG to standard output"},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);

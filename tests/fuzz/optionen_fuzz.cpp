@@ -6,7 +6,8 @@
 // request keeps the option table's rules: an output; an image of 1 to
 // GroessteSeite pixels a side at a scale within KleinsteSkala ..
 // GroessteSkala, or GeoJSON without any option that shapes only an image; the
-// format the output's suffix names; no field beside --time; --dut1,
+// format the output's suffix names; a JPEG quality within its limits, and
+// only for JPEG; no field beside --time; --dut1,
 // --twilight and --moon only with --model precise, which takes a --time only
 // in its years; a moment whose second exists in UTC. Written back as a
 // command line of long options, the request reads back as the same request.
@@ -70,6 +71,8 @@ std::string Formatname(const umbrix::Renderauftrag& A) {
         return "ppm";
     case umbrix::Bildformat::Bmp:
         return "bmp";
+    case umbrix::Bildformat::Jpeg:
+        return "jpeg";
     }
     return "";
 }
@@ -88,10 +91,18 @@ void RegelnPruefen(const umbrix::Renderauftrag& A) {
     const umbrix::Momentangabe& M = A.Moment;
     const umbrix::Darstellung& B = A.Bild;
     Pruefen(!A.Ausgabe.empty(), "an output");
-    for (const char* Endung : {".png", ".ppm", ".bmp", ".geojson"}) {
-        Pruefen(!EndetAuf(A.Ausgabe, Endung) || Endung == "." + Formatname(A),
+    const std::pair<std::string_view, std::string_view> Endungen[] = {
+        {".png", "png"},  {".ppm", "ppm"},   {".bmp", "bmp"},
+        {".jpg", "jpeg"}, {".jpeg", "jpeg"}, {".geojson", "geojson"}};
+    for (const auto& [Endung, Format] : Endungen) {
+        Pruefen(!EndetAuf(A.Ausgabe, Endung) || Format == Formatname(A),
                 "the format the output's suffix names");
     }
+    Pruefen(A.Qualitaet >= umbrix::KleinsteJpegQualitaet &&
+                A.Qualitaet <= umbrix::GroessteJpegQualitaet,
+            "the quality within limits");
+    Pruefen(Formatname(A) == "jpeg" || A.Qualitaet == umbrix::JpegStandardqualitaet,
+            "a quality only for JPEG");
     if (A.GeoJson) {
         Pruefen(B.Breite == 0 && B.Hoehe == 0 && B.Skala == 1 && B.GradNetz && !B.Kuestendatei,
                 "GeoJSON without the options of images");
@@ -133,6 +144,9 @@ std::vector<std::string> Befehlszeile(const umbrix::Renderauftrag& A) {
         }
         if (B.Kuestendatei) {
             Zeile.push_back("--coast=" + *B.Kuestendatei);
+        }
+        if (A.Format == umbrix::Bildformat::Jpeg) {
+            Zeile.push_back("--quality=" + std::to_string(A.Qualitaet));
         }
     }
     if (M.Zeit) {
@@ -201,8 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Daten, size_t Groesse) {
         std::abort();
     }
     Pruefen(Wieder.Moment == A.Moment && Wieder.Bild == A.Bild && Wieder.Ausgabe == A.Ausgabe &&
-                Wieder.GeoJson == A.GeoJson && Wieder.Format == A.Format && !Wieder.Hilfe &&
-                !Wieder.Version,
+                Wieder.GeoJson == A.GeoJson && Wieder.Format == A.Format &&
+                Wieder.Qualitaet == A.Qualitaet && !Wieder.Hilfe && !Wieder.Version,
             "the request written back reads back the same");
     return 0;
 }
