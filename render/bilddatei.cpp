@@ -20,7 +20,10 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace umbrix {
@@ -384,22 +387,23 @@ struct Rohpuffer {
     std::span<const uint8_t> Inhalt() const { return {Bytes.get(), Laenge}; }
 };
 
-// Row by row, each row's filter type and filtered bytes, as the IDAT's
-// deflate stream holds them.
-Rohpuffer GefilterteZeilen(const Bitmap& B, Zeilenfilter F) {
+// Rows Oben .. Unten - 1, each row's filter type and filtered bytes as the
+// IDAT's deflate stream holds them, into Ziel.
+void ZeilenFiltern(const Bitmap& B, Zeilenfilter F, int32_t Oben, int32_t Unten, uint8_t* Ziel) {
     const std::size_t n = static_cast<std::size_t>(B.Breite) * Kanalbytes;
-    Rohpuffer Ergebnis((1 + n) * static_cast<std::size_t>(B.Hoehe));
-    RgbZeile Oben(n);
+    RgbZeile Oberhalb(n);
     RgbZeile Aktuell(n);
+    if (Oben > 0) {
+        RgbAblegen(Bildzeile(B, Oben - 1), Oberhalb.Daten());
+    }
     std::vector<uint8_t> Versuch(F == Zeilenfilter::Beste ? n : 0);
-    uint8_t* Ziel = Ergebnis.Bytes.get();
-    for (int32_t y = 0; y < B.Hoehe; ++y) {
+    for (int32_t y = Oben; y < Unten; ++y) {
         RgbAblegen(Bildzeile(B, y), Aktuell.Daten());
         Zeilenfilter Gewaehlt = F;
         if (F == Zeilenfilter::Beste) {
             uint64_t Kleinste = std::numeric_limits<uint64_t>::max();
             for (const Zeilenfilter G : EinzelneFilter) {
-                Filtern(G, Aktuell.Daten(), Oben.Daten(), Versuch.data(), n);
+                Filtern(G, Aktuell.Daten(), Oberhalb.Daten(), Versuch.data(), n);
                 const uint64_t Summe = Betragssumme(Versuch.data(), n);
                 if (Summe < Kleinste) {
                     Kleinste = Summe;
@@ -408,31 +412,139 @@ Rohpuffer GefilterteZeilen(const Bitmap& B, Zeilenfilter F) {
             }
         }
         *Ziel++ = Filtertyp(Gewaehlt);
-        Filtern(Gewaehlt, Aktuell.Daten(), Oben.Daten(), Ziel, n);
+        Filtern(Gewaehlt, Aktuell.Daten(), Oberhalb.Daten(), Ziel, n);
         Ziel += n;
-        std::swap(Oben, Aktuell);
+        std::swap(Oberhalb, Aktuell);
     }
-    return Ergebnis;
 }
 
 using Kompressor =
     std::unique_ptr<libdeflate_compressor,
                     decltype([](libdeflate_compressor* K) { libdeflate_free_compressor(K); })>;
 
-// The IDAT's zlib stream: the rows filtered, then deflated at once.
+// The stream is deflated in two parts at once where it is this large and zlib
+// has the level: the first part by zlib on a thread of its own, ending in a
+// sync flush (byte-aligned, not final), the rest by libdeflate as the
+// stream's final blocks; the part that cannot see the other's bytes loses
+// well under 1 % of the size. zlib at level 1 is about half as fast as
+// libdeflate (bench/bilddatei_bench.cpp), so it takes the smaller part. The
+// split lies at a fixed row, so the bytes do not depend on the threads.
+constexpr std::size_t Teilungsgrenze = std::size_t{1} << 20;
+constexpr double ZlibAnteil = 0.35;
+constexpr int32_t GroessteZlibstufe = Z_BEST_COMPRESSION;
+constexpr std::size_t ZlibKopfbytes = 2;
+constexpr std::size_t Adlerbytes = sizeof(uint32_t);
+// What a sync flush adds beyond deflateBound: an empty stored block.
+constexpr std::size_t Flushreserve = 16;
+
+// The zlib header of RFC 1950 for a deflate stream with a 32 KiB window,
+// its level field as zlib would write it for Stufe.
+std::array<uint8_t, ZlibKopfbytes> ZlibKopf(int32_t Stufe) {
+    constexpr uint8_t Methode = 0x78; // deflate, 32 KiB window
+    const uint8_t Ebene = Stufe < 2 ? 0 : Stufe < 6 ? 1 : Stufe == 6 ? 2 : 3;
+    uint8_t Flaggen = static_cast<uint8_t>(Ebene << 6);
+    Flaggen = static_cast<uint8_t>(Flaggen + 31 - (Methode * 256 + Flaggen) % 31);
+    return {Methode, Flaggen};
+}
+
+// The first part: raw deflate by zlib, ended by a sync flush.
+Rohpuffer ZlibTeil(const uint8_t* Daten, std::size_t Laenge, int32_t Stufe) {
+    z_stream z{};
+    if (deflateInit2(&z, Stufe, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL - 1, Z_DEFAULT_STRATEGY) !=
+        Z_OK) {
+        throw std::bad_alloc();
+    }
+    const std::unique_ptr<z_stream, decltype([](z_stream* p) { deflateEnd(p); })> Ende(&z);
+    Rohpuffer Teil(deflateBound(&z, Laenge) + Flushreserve);
+    z.next_in = const_cast<Bytef*>(Daten); // zlib's interface; it does not write there
+    z.next_out = Teil.Bytes.get();
+    while (Laenge > 0) {
+        const auto Stueck = static_cast<uInt>(std::min<std::size_t>(Laenge, UINT32_MAX));
+        z.avail_in = Stueck;
+        z.avail_out = static_cast<uInt>(
+            std::min<std::size_t>(Teil.Laenge - (z.next_out - Teil.Bytes.get()), UINT32_MAX));
+        if (deflate(&z, Stueck == Laenge ? Z_SYNC_FLUSH : Z_NO_FLUSH) != Z_OK || z.avail_in != 0) {
+            throw Kodierfehler("cannot encode the PNG: zlib cannot deflate the rows");
+        }
+        Laenge -= Stueck;
+    }
+    Teil.Laenge = static_cast<std::size_t>(z.next_out - Teil.Bytes.get());
+    return Teil;
+}
+
+// The last part, or the whole stream: raw deflate by libdeflate.
+Rohpuffer LibdeflateTeil(const uint8_t* Daten, std::size_t Laenge, int32_t Stufe) {
+    const Kompressor K(libdeflate_alloc_compressor(Stufe));
+    if (!K) {
+        throw std::bad_alloc();
+    }
+    Rohpuffer Teil(libdeflate_deflate_compress_bound(K.get(), Laenge));
+    // The bound is the most the stream takes: it always fits.
+    Teil.Laenge =
+        libdeflate_deflate_compress(K.get(), Daten, Laenge, Teil.Bytes.get(), Teil.Laenge);
+    return Teil;
+}
+
+// The IDAT's zlib stream: the rows filtered and deflated, in two parts at
+// once where the stream is large (see Teilungsgrenze).
 Rohpuffer ZlibStrom(const Bitmap& B, const RgbPngVerfahren& R) {
     if (R.Stufe < KleinsteDeflatestufe || R.Stufe > GroessteDeflatestufe) {
         throw Kodierfehler("cannot encode the PNG: no deflate level " + std::to_string(R.Stufe));
     }
-    const Kompressor K(libdeflate_alloc_compressor(R.Stufe));
-    if (!K) {
-        throw std::bad_alloc();
+    const std::size_t Zeilenbytes = 1 + static_cast<std::size_t>(B.Breite) * Kanalbytes;
+    const std::size_t Laenge = Zeilenbytes * static_cast<std::size_t>(B.Hoehe);
+    const Rohpuffer Zeilen(Laenge);
+    const bool Geteilt = Laenge >= Teilungsgrenze && R.Stufe <= GroessteZlibstufe && B.Hoehe > 1;
+    const int32_t Mitte =
+        Geteilt ? std::clamp(static_cast<int32_t>(B.Hoehe * ZlibAnteil), 1, B.Hoehe - 1) : 0;
+    const std::size_t Vorne = Zeilenbytes * static_cast<std::size_t>(Mitte);
+
+    // The first part is filtered and deflated on a thread while this one does
+    // the rest; without a thread, it is done here too.
+    std::optional<Rohpuffer> Erster;
+    std::exception_ptr Fehlschlag;
+    const auto ErsterTeil = [&]() noexcept {
+        try {
+            ZeilenFiltern(B, R.Filter, 0, Mitte, Zeilen.Bytes.get());
+            Erster.emplace(ZlibTeil(Zeilen.Bytes.get(), Vorne, R.Stufe));
+        } catch (...) {
+            Fehlschlag = std::current_exception();
+        }
+    };
+    std::thread Helfer;
+    if (Geteilt) {
+        try {
+            Helfer = std::thread(ErsterTeil);
+        } catch (const std::system_error&) {
+            ErsterTeil();
+        }
     }
-    const Rohpuffer Zeilen = GefilterteZeilen(B, R.Filter);
-    Rohpuffer Strom(libdeflate_zlib_compress_bound(K.get(), Zeilen.Laenge));
-    // The bound is the most the stream takes: it always fits.
-    Strom.Laenge = libdeflate_zlib_compress(K.get(), Zeilen.Bytes.get(), Zeilen.Laenge,
-                                            Strom.Bytes.get(), Strom.Laenge);
+    std::optional<Rohpuffer> Letzter;
+    try {
+        ZeilenFiltern(B, R.Filter, Mitte, B.Hoehe, Zeilen.Bytes.get() + Vorne);
+        Letzter.emplace(LibdeflateTeil(Zeilen.Bytes.get() + Vorne, Laenge - Vorne, R.Stufe));
+    } catch (...) {
+        if (Helfer.joinable()) {
+            Helfer.join();
+        }
+        throw;
+    }
+    if (Helfer.joinable()) {
+        Helfer.join();
+    }
+    if (Fehlschlag) {
+        std::rethrow_exception(Fehlschlag);
+    }
+    const std::size_t ErsteLaenge = Erster ? Erster->Laenge : 0;
+    Rohpuffer Strom(ZlibKopfbytes + ErsteLaenge + Letzter->Laenge + Adlerbytes);
+    uint8_t* Ziel = Strom.Bytes.get();
+    const std::array<uint8_t, ZlibKopfbytes> Kopf = ZlibKopf(R.Stufe);
+    Ziel = std::copy(Kopf.begin(), Kopf.end(), Ziel);
+    if (Erster) {
+        Ziel = std::copy_n(Erster->Bytes.get(), ErsteLaenge, Ziel);
+    }
+    Ziel = std::copy_n(Letzter->Bytes.get(), Letzter->Laenge, Ziel);
+    Gross32(Ziel, libdeflate_adler32(1, Zeilen.Bytes.get(), Laenge));
     return Strom;
 }
 
