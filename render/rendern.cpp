@@ -15,12 +15,15 @@
 #include "sky/fehler.h"
 #include "sky/mez.h"
 
+#include <exception>
 #include <memory>
 #include <new>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace umbrix {
@@ -148,8 +151,39 @@ Textur FotoLesen(const std::optional<std::string>& Datei, const char* Standard, 
 const Bitmap& FotoErstellen(Bitmap& Ziel, const Renderauftrag& A, const Himmelswert& H) {
     const Darstellung& D = A.Bild;
     const int32_t Noetig = NoetigeTexturbreite(D.Breite, D.Hoehe);
-    const Textur Tag = FotoLesen(D.Foto.Tagbild, StandardTagbild, "--day-image", Noetig);
-    const Textur Nacht = FotoLesen(D.Foto.Nachtbild, StandardNachtbild, "--night-image", Noetig);
+    // The two photographs are decoded at once, the night's on a thread of
+    // its own; a failure of the day's is reported first, as one after the
+    // other would.
+    std::optional<Textur> Nacht;
+    std::exception_ptr Nachtfehler;
+    const auto NachtLesen = [&]() noexcept {
+        try {
+            Nacht = FotoLesen(D.Foto.Nachtbild, StandardNachtbild, "--night-image", Noetig);
+        } catch (...) {
+            Nachtfehler = std::current_exception();
+        }
+    };
+    std::thread Helfer;
+    try {
+        Helfer = std::thread(NachtLesen);
+    } catch (const std::system_error&) {
+        NachtLesen();
+    }
+    std::optional<Textur> Tag;
+    std::exception_ptr Tagfehler;
+    try {
+        Tag = FotoLesen(D.Foto.Tagbild, StandardTagbild, "--day-image", Noetig);
+    } catch (...) {
+        Tagfehler = std::current_exception();
+    }
+    if (Helfer.joinable()) {
+        Helfer.join();
+    }
+    for (const std::exception_ptr& e : {Tagfehler, Nachtfehler}) {
+        if (e) {
+            std::rethrow_exception(e);
+        }
+    }
     GeladeneKueste Kueste;
     if (D.Foto.Kueste) {
         Kueste = KuesteHolen(A);
@@ -164,7 +198,7 @@ const Bitmap& FotoErstellen(Bitmap& Ziel, const Renderauftrag& A, const Himmelsw
                               .Daemmerungsgrenzen = D.Daemmerung,
                               .SonnenOrt = D.SonnenOrt};
     try {
-        return FotoZeichnen(Ziel, Auftrag, H, Tag, Nacht, Kueste.Gezeichnet());
+        return FotoZeichnen(Ziel, Auftrag, H, *Tag, *Nacht, Kueste.Gezeichnet());
     } catch (const Kuestenfehler& e) {
         throw Fehler(Kuestenbericht(Kueste.Datei, e));
     } catch (const std::bad_alloc&) {
