@@ -17,6 +17,7 @@
 #include <new>
 #include <optional>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace umbrix {
@@ -252,6 +253,17 @@ public:
     double SinH(const Reihe& R, int32_t x) const {
         return R.a + R.b * Spalte[static_cast<std::size_t>(x)];
     }
+    // The least and greatest sin h of columns Anfang .. Ende - 1, as SinH
+    // computes them: a + b * c rounds monotonically in c, so the columns'
+    // extreme cosines give them.
+    std::pair<double, double> Spanne(const Reihe& R, std::size_t Anfang, std::size_t Ende) const {
+        const auto [Kleinste, Groesste] =
+            std::minmax_element(Spalte.begin() + static_cast<std::ptrdiff_t>(Anfang),
+                                Spalte.begin() + static_cast<std::ptrdiff_t>(Ende));
+        const double u = R.a + R.b * *Kleinste;
+        const double v = R.a + R.b * *Groesste;
+        return {std::min(u, v), std::max(u, v)};
+    }
 
 private:
     Geometrie G;
@@ -295,12 +307,23 @@ void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, c
     std::vector<float> Anteil(W), TagLicht, NachtLicht;
     Blockwahl MitTag(Bloecke), MitNacht(Bloecke);
     const SrgbKodierer Kodieren;
+    std::array<uint8_t, Blockbreite * Kanaele> Codes{};
     for (int32_t y = Oben; y < Unten; ++y) {
         const Sonnenhoehe::Reihe R = Hoehe.Zeile(y);
         for (std::size_t b = 0; b < Bloecke; ++b) {
+            const std::size_t Ende = std::min(W, (b + 1) * Blockbreite);
+            // A block all by day or all by night needs no pixel's share.
+            const auto [Tiefste, Hoechste] = Hoehe.Spanne(R, b * Blockbreite, Ende);
+            const double Wenigstens = U.Tagesanteil(Tiefste);
+            const double Hoechstens = U.Tagesanteil(Hoechste);
+            if (Wenigstens == Hoechstens && (Wenigstens == 0 || Wenigstens == 1)) {
+                MitTag[b] = Wenigstens == 1 ? 1 : 0;
+                MitNacht[b] = Wenigstens == 0 ? 1 : 0;
+                continue;
+            }
             bool Taghell = false;
             bool Nachtdunkel = false;
-            for (std::size_t x = b * Blockbreite; x < std::min(W, (b + 1) * Blockbreite); ++x) {
+            for (std::size_t x = b * Blockbreite; x < Ende; ++x) {
                 const double d = U.Tagesanteil(Hoehe.SinH(R, static_cast<int32_t>(x)));
                 Anteil[x] = static_cast<float>(d);
                 Taghell = Taghell || d > 0;
@@ -325,11 +348,12 @@ void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, c
                     }
                 }
             }
-            for (std::size_t x = b * Blockbreite; x < Ende; ++x) {
-                const float* L = Licht.data() + x * Kanaele;
-                Zeile[x] = AlsPixel(static_cast<Farbe>(Kodieren(L[0])) |
-                                    static_cast<Farbe>(Kodieren(L[1])) << 8 |
-                                    static_cast<Farbe>(Kodieren(L[2])) << 16);
+            const std::size_t Anfang = b * Blockbreite;
+            Kodieren(Licht.data() + Anfang * Kanaele, (Ende - Anfang) * Kanaele, Codes.data());
+            for (std::size_t x = Anfang; x < Ende; ++x) {
+                const uint8_t* C = Codes.data() + (x - Anfang) * Kanaele;
+                Zeile[x] = AlsPixel(static_cast<Farbe>(C[0]) | static_cast<Farbe>(C[1]) << 8 |
+                                    static_cast<Farbe>(C[2]) << 16);
             }
         }
     }

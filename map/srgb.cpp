@@ -3,6 +3,9 @@
 
 #include "map/srgb.h"
 
+#include "map/simd.h"
+
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -70,6 +73,38 @@ const std::array<float, 256>& SrgbTabelle() {
 }
 
 SrgbKodierer::SrgbKodierer() : Code(Tabellen().Code.data()), Schwelle(Tabellen().Schwelle.data()) {}
+
+void SrgbKodierer::operator()(const float* Licht, std::size_t n, uint8_t* Codes) const {
+    constexpr std::size_t Stueck = 256;
+    std::array<float, Stueck> Geklemmt;
+    std::array<int32_t, Stueck> Fachnummer;
+    for (std::size_t Anfang = 0; Anfang < n; Anfang += Stueck) {
+        const std::size_t m = std::min(Stueck, n - Anfang);
+        std::size_t i = 0;
+#if UMBRIX_SSE2
+        // Four at a time, exactly as Klemmen and Fach: MAXPS gives its second
+        // operand, 0, for NaN, MINPS its second, 1, for equal values, and the
+        // conversion truncates.
+        const __m128 Null = _mm_setzero_ps();
+        const __m128 Eins = _mm_set1_ps(1.0F);
+        const __m128 Skala = _mm_set1_ps(static_cast<float>(Faecher - 1));
+        for (; i + 4 <= m; i += 4) {
+            const __m128 g = _mm_min_ps(_mm_max_ps(_mm_loadu_ps(Licht + Anfang + i), Null), Eins);
+            _mm_storeu_ps(Geklemmt.data() + i, g);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(Fachnummer.data() + i),
+                             _mm_cvttps_epi32(_mm_mul_ps(g, Skala)));
+        }
+#endif
+        for (; i < m; ++i) {
+            Geklemmt[i] = Klemmen(Licht[Anfang + i]);
+            Fachnummer[i] = Fach(Geklemmt[i]);
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            const uint8_t c = Code[static_cast<std::size_t>(Fachnummer[j])];
+            Codes[Anfang + j] = static_cast<uint8_t>(c + (Geklemmt[j] >= Schwelle[c] ? 1 : 0));
+        }
+    }
+}
 
 uint8_t SrgbCode(float Linear) {
     return SrgbKodierer()(Linear);

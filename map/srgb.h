@@ -34,14 +34,25 @@ public:
     SrgbKodierer();
 
     uint8_t operator()(float Linear) const {
-        // Written so that NaN fails both comparisons and lands on 0.
-        const float Geklemmt = Linear > 0 ? (Linear < 1 ? Linear : 1.0F) : 0.0F;
-        const auto i = static_cast<std::size_t>(Geklemmt * static_cast<float>(Faecher - 1));
-        const uint8_t c = Code[i];
+        const float Geklemmt = Klemmen(Linear);
+        const uint8_t c = Code[Fach(Geklemmt)];
         return Geklemmt >= Schwelle[c] ? static_cast<uint8_t>(c + 1) : c;
     }
 
+    // The codes of n lights at once, the same as one by one: the clamping and
+    // the buckets first, four at a time with SSE2, then the look-ups.
+    void operator()(const float* Licht, std::size_t n, uint8_t* Codes) const;
+
 private:
+    // Written so that NaN fails the first comparison and lands on 0.
+    static float Klemmen(float Linear) {
+        const float Unten = Linear > 0 ? Linear : 0.0F;
+        return Unten < 1 ? Unten : 1.0F;
+    }
+    static int32_t Fach(float Geklemmt) {
+        return static_cast<int32_t>(Geklemmt * static_cast<float>(Faecher - 1));
+    }
+
     const uint8_t* Code;   // the code at each bucket's lower end
     const float* Schwelle; // the light at which code c + 1 begins
 };

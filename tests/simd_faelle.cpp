@@ -4,6 +4,7 @@
 #include "simd_faelle.h"
 
 #include "map/bild.h"
+#include "map/foto.h"
 #include "map/karte.h"
 #include "map/kueste.h"
 #include "render/bilddatei.h"
@@ -129,6 +130,27 @@ Bitmap Bildmachen(const Fall& F) {
         Himmel.Mond = Mondstand{Mondort, 1, true};
         return BildZeichnen(Karte, Frame, Genau, Himmel, Kueste());
     }
+    case Art::Foto: {
+        // Noise from the C standard's example generator, so every code of
+        // the sRGB coder is met.
+        constexpr uint32_t Faktor = 1103515245;
+        constexpr uint32_t Summand = 12345;
+        constexpr int32_t Verschiebung = 16;
+        Textur Tag{360, 180, {}};
+        Textur Nacht{180, 90, {}};
+        uint32_t Zustand = 1;
+        for (Textur* T : {&Tag, &Nacht}) {
+            T->Rgb.resize(static_cast<std::size_t>(T->Breite * T->Hoehe) * 3);
+            for (uint8_t& b : T->Rgb) {
+                Zustand = Zustand * Faktor + Summand;
+                b = static_cast<uint8_t>(Zustand >> Verschiebung);
+            }
+        }
+        Bitmap B;
+        FotoZeichnen(B, {.Breite = F.Breite, .Hoehe = F.Hoehe, .Uebergang = 18},
+                     GenaueGeometrie(Sonnenort), Tag, Nacht, {});
+        return B;
+    }
     case Art::Laeufe:
         return Laeufe(F.Breite, F.Hoehe);
     case Art::Farbtafel:
@@ -155,6 +177,7 @@ const std::vector<Fall> Faelle = {
     {"precise, odd width", Art::Genau, FensterBreite + 1, FensterHoehe, 0},
     {"precise, 4K", Art::Genau, UhdBreite, UhdHoehe, 0},
     {"precise, odd width, streamed", Art::Genau, StreamingBreite, StreamingHoehe, 0},
+    {"photographs, odd width", Art::Foto, FensterBreite + 1, FensterHoehe, 0},
     {"runs, one column", Art::Laeufe, 1, 37, 0},
     {"runs, width below a block", Art::Laeufe, 3, 29, 0},
     {"runs, odd width", Art::Laeufe, 37, 23, 0},

@@ -19,6 +19,7 @@ enum class Art : uint8_t {
     KlassischSchritt, // a classic frame two minutes after the one before, written where it changed
     KlassischEigen,   // the classic frame composed over its own base map, as the renderer does
     Genau,            // the precise model with twilight and the moon marker
+    Foto,             // photographs blended in linear light, coded to sRGB
     Laeufe,           // runs of one colour around the run compare's block edges
     Farbtafel,        // Farben colours in runs of a few pixels
 };
