@@ -425,12 +425,13 @@ using Kompressor =
 // The stream is deflated in two parts at once where it is this large and zlib
 // has the level: the first part by zlib on a thread of its own, ending in a
 // sync flush (byte-aligned, not final), the rest by libdeflate as the
-// stream's final blocks; the part that cannot see the other's bytes loses
-// well under 1 % of the size. zlib at level 1 is about half as fast as
-// libdeflate (bench/bilddatei_bench.cpp), so it takes the smaller part. The
-// split lies at a fixed row, so the bytes do not depend on the threads.
+// stream's final blocks. zlib at level 1 deflates a filtered photograph at
+// about 90 MB/s, libdeflate at about 240 MB/s (a 3840 x 2160 photograph
+// under perf), so zlib takes the part that ends both at once. The zlib part
+// compresses some 5 % worse, the file grows by about 2 %. The split lies at a
+// fixed row, so the bytes do not depend on the threads.
 constexpr std::size_t Teilungsgrenze = std::size_t{1} << 20;
-constexpr double ZlibAnteil = 0.35;
+constexpr double ZlibAnteil = 0.28;
 constexpr int32_t GroessteZlibstufe = Z_BEST_COMPRESSION;
 constexpr std::size_t ZlibKopfbytes = 2;
 constexpr std::size_t Adlerbytes = sizeof(uint32_t);
