@@ -1537,6 +1537,28 @@ TEST(Render, FotoFehlerLassenDieAlteDateiStehen) {
     }
 }
 
+// The photographs of marble-qt-data at the June solstice, with the Moon:
+// looked at once when it was made, compared by its bytes since. A change of
+// the blend, the sampling, the sRGB coder or the PNG writer shows here; so
+// does one of Debian's libjpeg-turbo or libdeflate, after which the new
+// picture is to be looked at and taken as the fixture.
+TEST(Render, FotoDerSonnenwendeWieGesehen) {
+    if (!FotosDa()) {
+        GTEST_SKIP() << "marble-qt-data is not installed";
+    }
+    QTemporaryDir Ordner;
+    const QString Datei = Ordner.filePath("foto_sonnenwende.png");
+    const Lauf L = Starten(
+        {"-s", "480x270", "--style", "photo", "--moon", "-t", "2026-06-21T08:24Z", "-o", Datei});
+    ASSERT_EQ(L.Status, 0) << L.Fehlerausgabe;
+    const std::string Neu = Dateiinhalt(Datei);
+    if (Neu != DateiInhalt("foto_sonnenwende.png")) {
+        const std::string Ablage = ::testing::TempDir() + "foto_sonnenwende.png";
+        Anlegen(QString::fromStdString(Ablage), Neu);
+        ADD_FAILURE() << "the picture changed; the new one is " << Ablage;
+    }
+}
+
 // Without marble-qt-data the message says which package and which option
 // give a photograph. The package's folder is hidden by an empty one in a
 // mount namespace of the child's own.
