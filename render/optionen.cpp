@@ -154,6 +154,14 @@ double Dut1Lesen(std::string_view Text) {
     return *Wert;
 }
 
+// The entry of a table of named choices whose Name is Text, or nullptr.
+template <class Wahl, std::size_t N>
+const Wahl* Namens(const std::array<Wahl, N>& Tabelle, std::string_view Text) {
+    const auto* Treffer =
+        std::find_if(Tabelle.begin(), Tabelle.end(), [&](const Wahl& W) { return W.Name == Text; });
+    return Treffer == Tabelle.end() ? nullptr : Treffer;
+}
+
 struct Modellwahl {
     std::string_view Name;
     Sonnenmodell Modell;
@@ -164,9 +172,8 @@ constexpr std::array Modelle{
 };
 
 Sonnenmodell ModellLesen(std::string_view Text) {
-    const auto* Treffer = std::find_if(Modelle.begin(), Modelle.end(),
-                                       [&](const Modellwahl& M) { return M.Name == Text; });
-    if (Treffer == Modelle.end()) {
+    const Modellwahl* Treffer = Namens(Modelle, Text);
+    if (Treffer == nullptr) {
         throw Aufruffehler("invalid model " + Zitat(Text) +
                            " for --model (expected classic or precise)");
     }
@@ -183,9 +190,8 @@ constexpr std::array Stile{
 };
 
 Stil StilLesen(std::string_view Text) {
-    const auto* Treffer =
-        std::find_if(Stile.begin(), Stile.end(), [&](const Stilwahl& S) { return S.Name == Text; });
-    if (Treffer == Stile.end()) {
+    const Stilwahl* Treffer = Namens(Stile, Text);
+    if (Treffer == nullptr) {
         throw Aufruffehler("invalid style " + Zitat(Text) + " for --style (expected map or photo)");
     }
     return Treffer->Art;
@@ -215,9 +221,7 @@ constexpr std::array Formate{
 constexpr std::pair<std::string_view, std::string_view> Endungsnamen[] = {{"jpg", "jpeg"}};
 
 const Formatwahl* FormatNamens(std::string_view Name) {
-    const auto* Treffer = std::find_if(Formate.begin(), Formate.end(),
-                                       [&](const Formatwahl& F) { return F.Name == Name; });
-    return Treffer == Formate.end() ? nullptr : Treffer;
+    return Namens(Formate, Name);
 }
 
 // The format the suffix of Datei's last part names, in any case.
