@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <exception>
 #include <new>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -365,23 +367,41 @@ void Mischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, const A
     const unsigned Kerne = std::clamp(std::thread::hardware_concurrency(), 1U, GroessteFadenzahl);
     const auto Faeden = static_cast<int32_t>(
         std::clamp<int64_t>(Ziel.Hoehe / ZeilenJeFaden, 1, static_cast<int64_t>(Kerne)));
-    std::vector<std::thread> Helfer;
     const auto Grenze = [&](int32_t i) {
         return static_cast<int32_t>(static_cast<int64_t>(Ziel.Hoehe) * i / Faeden);
     };
-    try {
-        for (int32_t i = 1; i < Faeden; ++i) {
-            Helfer.emplace_back(ZeilenMischen, std::ref(Ziel), std::cref(Hoehe), std::cref(U),
-                                std::cref(Tag), std::cref(Nacht), Grenze(i), Grenze(i + 1));
+    // Part i's failure (memory for its rows of light), reported once all
+    // threads have ended.
+    std::vector<std::exception_ptr> Fehlschlag(static_cast<std::size_t>(Faeden));
+    const auto Teil = [&](int32_t i, int32_t Oben, int32_t Unten) noexcept {
+        try {
+            ZeilenMischen(Ziel, Hoehe, U, Tag, Nacht, Oben, Unten);
+        } catch (...) {
+            Fehlschlag[static_cast<std::size_t>(i)] = std::current_exception();
         }
-    } catch (const std::system_error&) {
-        // Fewer threads than cores: the rows of those not started are blended here.
-        const auto Gestartet = static_cast<int32_t>(Helfer.size());
-        ZeilenMischen(Ziel, Hoehe, U, Tag, Nacht, Grenze(Gestartet + 1), Ziel.Hoehe);
+    };
+    std::vector<std::thread> Helfer;
+    Helfer.reserve(static_cast<std::size_t>(Faeden - 1));
+    int32_t Gestartet = 1;
+    for (; Gestartet < Faeden; ++Gestartet) {
+        try {
+            Helfer.emplace_back(Teil, Gestartet, Grenze(Gestartet), Grenze(Gestartet + 1));
+        } catch (const std::system_error&) {
+            break;
+        }
     }
-    ZeilenMischen(Ziel, Hoehe, U, Tag, Nacht, 0, Grenze(1));
+    Teil(0, 0, Grenze(1));
+    // Fewer threads than parts: the rows of those not started are blended here.
+    if (Gestartet < Faeden) {
+        Teil(Gestartet, Grenze(Gestartet), Ziel.Hoehe);
+    }
     for (std::thread& t : Helfer) {
         t.join();
+    }
+    for (const std::exception_ptr& e : Fehlschlag) {
+        if (e) {
+            std::rethrow_exception(e);
+        }
     }
 }
 

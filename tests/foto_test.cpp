@@ -10,6 +10,8 @@
 #include "sky/sonnengeometrie.h"
 #include "sky/winkel.h"
 
+#include "speichergrenze.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -353,6 +356,26 @@ TEST(Foto, LeereTexturIstEinFehler) {
     Kurz.Rgb.pop_back();
     EXPECT_THROW(FotoZeichnen(B, Nackt(10, 10, 6), SonneBei(0, 0), Einfarbig(2, 1, 0), Kurz, {}),
                  Fehler);
+}
+
+// Memory that runs out while the rows are blended, on whichever thread,
+// comes back as std::bad_alloc to the caller; no thread ends the program.
+TEST(Foto, SpeichermangelImFadenKommtZurueck) {
+    const int32_t W = 2048;
+    const int32_t H = 512; // rows enough for every core to take a part
+    Bitmap B;
+    B.Pixel.reserve(static_cast<std::size_t>(W) * H); // the frame itself fits
+    const Textur T = Einfarbig(64, 32, 0x808080);
+    // Below one row of light (W pixels of three floats) but above what the
+    // frame's columns take: two taps each and a cosine of double width.
+    const std::size_t Grenze = static_cast<std::size_t>(W) * 3 * sizeof(float) - 1;
+    ASSERT_GT(Grenze, static_cast<std::size_t>(W) * sizeof(double));
+    {
+        const Speichergrenze Knapp(Grenze);
+        EXPECT_THROW(FotoZeichnen(B, Nackt(W, H, 6), SonneBei(0, 0), T, T, {}), std::bad_alloc);
+    }
+    FotoZeichnen(B, Nackt(W, H, 6), SonneBei(0, 0), T, T, {});
+    EXPECT_EQ(B.Pixel.size(), static_cast<std::size_t>(W) * H);
 }
 
 TEST(Foto, NoetigeTexturbreite) {
