@@ -15,6 +15,7 @@
 #include "sky/fehler.h"
 #include "sky/mez.h"
 
+#include <cerrno>
 #include <exception>
 #include <memory>
 #include <new>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace umbrix {
@@ -133,8 +135,8 @@ std::string Groesse(const Darstellung& D) {
     return std::to_string(D.Breite) + "x" + std::to_string(D.Hoehe) + " pixels";
 }
 
-// One photograph, read at the detail the frame needs; a failure of the
-// default one says where it comes from.
+// One photograph, read at the detail the frame needs; a default one that is
+// missing says where it comes from.
 Textur FotoLesen(const std::optional<std::string>& Datei, const char* Standard, const char* Option,
                  int32_t Noetig) {
     if (Datei) {
@@ -143,8 +145,11 @@ Textur FotoLesen(const std::optional<std::string>& Datei, const char* Standard, 
     try {
         return TexturLesen(Standard, Noetig);
     } catch (const Fehler& e) {
-        throw Fehler(std::string(e.what()) + " (install the package " + Texturpaket +
-                     ", or name a photograph with " + Option + ")");
+        if (::access(Standard, F_OK) != 0 && errno == ENOENT) {
+            throw Fehler(std::string(e.what()) + " (install the package " + Texturpaket +
+                         ", or name a photograph with " + Option + ")");
+        }
+        throw;
     }
 }
 

@@ -168,6 +168,15 @@ void EineZeile(const std::string& Text) {
     })) << Text;
 }
 
+// The photographs of marble-qt-data, which the photographic style reads by
+// default.
+constexpr const char* Tagesfoto = "/usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg";
+constexpr const char* Nachtfoto = "/usr/share/marble/data/maps/earth/citylights/citylights.jpg";
+
+bool FotosDa() {
+    return QFileInfo::exists(Tagesfoto) && QFileInfo::exists(Nachtfoto);
+}
+
 TEST(Render, BildWieImFenster) {
     struct Fall {
         const char* Name;
@@ -657,9 +666,19 @@ TEST(Render, SpeichergrenzeEndetMitMeldung) {
          {Anfang, Schreiben, "^umbrix-render: render_kueste\\.000: not enough memory\\n$",
           "^umbrix-render: not enough memory for a frame of 2000x1500 pixels\\n$",
           "^umbrix-render: cannot write 'ZIEL': cannot encode the PNG: [^\\n]*memory\\n$"}},
+        {"photograph, two threads at a time",
+         {"--size", "1200x600", "--style", "photo", "--moon", "-t", "2026-06-21T12:00Z", "--output",
+          "ZIEL"},
+         "a.png",
+         {Anfang, Schreiben, "^umbrix-render: '[^'\\n]*': [^\\n]*memory[^\\n]*\\n$",
+          "^umbrix-render: not enough memory for a photograph of 1200x600 pixels\\n$",
+          "^umbrix-render: cannot write 'ZIEL': cannot encode the PNG: [^\\n]*memory\\n$"}},
     };
     for (const Fall& f : Faelle) {
         SCOPED_TRACE(f.Name);
+        if (f.Argumente.contains("photo") && !FotosDa()) {
+            continue;
+        }
         // Whether the run under Grenze bytes succeeded; a failure is checked here.
         const auto Versuch = [&f](rlim_t Grenze) {
             SCOPED_TRACE(std::to_string(Grenze / Kibibyte) + " KiB");
@@ -1496,13 +1515,6 @@ TEST(Render, HilfeUndVersion) {
 
 namespace umbrix {
 namespace {
-
-constexpr const char* Tagesfoto = "/usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg";
-constexpr const char* Nachtfoto = "/usr/share/marble/data/maps/earth/citylights/citylights.jpg";
-
-bool FotosDa() {
-    return QFileInfo::exists(Tagesfoto) && QFileInfo::exists(Nachtfoto);
-}
 
 const QStringList Foto{"-s", "96x48", "--style", "photo", "-t", "2026-06-21T12:00Z", "-o", "ZIEL"};
 
