@@ -107,7 +107,10 @@ mkdir "$Arbeit/leer"
     --minute 0 --output karte.png)
 [ "$(file -b "$Arbeit/leer/karte.png" | cut -d, -f1-2)" = "PNG image data, 320 x 160" ] \
     || { echo "render from the package: $(file -b "$Arbeit/leer/karte.png")"; exit 1; }
-grep -q "^ExecStart=/usr/bin/umbrix-render " "$Baum/usr/lib/systemd/user/umbrix-wallpaper.service" \
+# The service starts the installed program through the shell that puts its
+# options together.
+grep -q "^ExecStart=/bin/sh -c '.* exec /usr/bin/umbrix-render " \
+    "$Baum/usr/lib/systemd/user/umbrix-wallpaper.service" \
     || { echo "the wallpaper service does not run /usr/bin/umbrix-render"; exit 1; }
 
 if [ "$Fenster" = ON ]; then

@@ -14,7 +14,7 @@ set -euo pipefail
 Wurzel="$(mkdir -p "$1" && cd "$1" && pwd)"
 
 # What the build links (Qt's widgets and test library with their development
-# files, the platform header from qmake6, libpng, libjpeg-turbo, ERFA,
+# files, the platform header from qmake6, libpng, libjpeg-turbo, libdeflate, ERFA,
 # GoogleTest, Google Benchmark, the JSON reader), Qt's offscreen platform, and
 # every library these load, down to the C library. The graphics drivers, which
 # Qt's offscreen platform never loads, are left out; GL's dispatch libraries
@@ -22,7 +22,8 @@ Wurzel="$(mkdir -p "$1" && cd "$1" && pwd)"
 Pakete=(
     qt6-base-dev qmake6 qt6-qpa-plugins libqt6core6 libqt6gui6 libqt6widgets6 libqt6test6 libqt6dbus6
     libgl-dev libglx-dev libgl1 libglx0 libglvnd0 libegl-dev libegl1 libopengl-dev libopengl0
-    libpng-dev libpng16-16 libjpeg62-turbo-dev libjpeg62-turbo zlib1g-dev zlib1g liberfa-dev liberfa1
+    libpng-dev libpng16-16 libjpeg62-turbo-dev libjpeg62-turbo libdeflate-dev libdeflate0
+    zlib1g-dev zlib1g liberfa-dev liberfa1
     libgtest-dev libgmock-dev libbenchmark-dev libbenchmark1debian nlohmann-json3-dev
     libb2-1 libbrotli1 libbsd0 libcap2 libdbus-1-3 libdouble-conversion3 libexpat1
     libfontconfig1 libfreetype6 libgcrypt20 libglib2.0-0 libgpg-error0 libgraphite2-3
