@@ -425,13 +425,15 @@ using Kompressor =
 // The stream is deflated in two parts at once where it is this large and zlib
 // has the level: the first part by zlib on a thread of its own, ending in a
 // sync flush (byte-aligned, not final), the rest by libdeflate as the
-// stream's final blocks. zlib at level 1 deflates a filtered photograph at
-// about 90 MB/s, libdeflate at about 240 MB/s (a 3840 x 2160 photograph
-// under perf), so zlib takes the part that ends both at once. The zlib part
-// compresses some 5 % worse, the file grows by about 2 %. The split lies at a
-// fixed row, so the bytes do not depend on the threads.
+// stream's final blocks. zlib deflates a filtered photograph at level 1 at
+// about 100 MB/s, libdeflate at about 240 MB/s (a 3840 x 2160 photograph
+// under perf), so zlib takes the part that ends both at once; with only runs
+// of one byte as matches (Z_RLE) it is a little faster and 5 % smaller than
+// with its full match search. The file is about as large as libdeflate's
+// alone. The split lies at a fixed row, so the bytes do not depend on the
+// threads.
 constexpr std::size_t Teilungsgrenze = std::size_t{1} << 20;
-constexpr double ZlibAnteil = 0.28;
+constexpr double ZlibAnteil = 0.30;
 constexpr int32_t GroessteZlibstufe = Z_BEST_COMPRESSION;
 constexpr std::size_t ZlibKopfbytes = 2;
 constexpr std::size_t Adlerbytes = sizeof(uint32_t);
@@ -451,7 +453,7 @@ std::array<uint8_t, ZlibKopfbytes> ZlibKopf(int32_t Stufe) {
 // The first part: raw deflate by zlib, ended by a sync flush.
 Rohpuffer ZlibTeil(const uint8_t* Daten, std::size_t Laenge, int32_t Stufe) {
     z_stream z{};
-    if (deflateInit2(&z, Stufe, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL - 1, Z_DEFAULT_STRATEGY) !=
+    if (deflateInit2(&z, Stufe, Z_DEFLATED, -MAX_WBITS, MAX_MEM_LEVEL - 1, Z_RLE) !=
         Z_OK) {
         throw std::bad_alloc();
     }
