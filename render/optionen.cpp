@@ -114,25 +114,36 @@ the command line cannot be used.
 
 namespace {
 
-int32_t Seite(std::string_view Text, std::string_view Groesse) {
-    int32_t Wert = 0;
+// A whole number as an option's value: decimal digits, a minus before them
+// at the most, nothing else; empty when the text is not one or its value lies
+// outside Mindestens .. Hoechstens.
+std::optional<int64_t> GanzzahlImBereich(std::string_view Text, int64_t Mindestens,
+                                         int64_t Hoechstens) {
+    int64_t Wert = 0;
     const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);
-    if (Text.empty() || Fehler != std::errc{} || Ende != Text.data() + Text.size() || Wert < 1 ||
-        Wert > GroessteSeite) {
-        throw Aufruffehler("invalid size " + Zitat(Groesse) + " (expected WxH, 1 to " +
-                           std::to_string(GroessteSeite) + " each)");
+    if (Text.empty() || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
+        Wert < Mindestens || Wert > Hoechstens) {
+        return std::nullopt;
     }
     return Wert;
 }
 
+int32_t Seite(std::string_view Text, std::string_view Groesse) {
+    const std::optional<int64_t> Wert = GanzzahlImBereich(Text, 1, GroessteSeite);
+    if (!Wert) {
+        throw Aufruffehler("invalid size " + Zitat(Groesse) + " (expected WxH, 1 to " +
+                           std::to_string(GroessteSeite) + " each)");
+    }
+    return static_cast<int32_t>(*Wert);
+}
+
 uint16_t JahrLesen(std::string_view Text) {
-    uint32_t Wert = 0;
-    const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);
-    if (Text.empty() || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
-        Wert > std::numeric_limits<uint16_t>::max()) {
+    const std::optional<int64_t> Wert =
+        GanzzahlImBereich(Text, 0, std::numeric_limits<uint16_t>::max());
+    if (!Wert) {
         throw Aufruffehler("invalid year " + Zitat(Text) + " (expected 0 to 65535)");
     }
-    return static_cast<uint16_t>(Wert);
+    return static_cast<uint16_t>(*Wert);
 }
 
 double SkalaLesen(std::string_view Text) {
@@ -244,16 +255,15 @@ const Formatwahl* FormatZurEndung(std::string_view Datei) {
 }
 
 int32_t QualitaetLesen(std::string_view Text) {
-    int32_t Wert = 0;
-    const auto [Ende, Fehler] = std::from_chars(Text.data(), Text.data() + Text.size(), Wert);
-    if (Text.empty() || Fehler != std::errc{} || Ende != Text.data() + Text.size() ||
-        Wert < KleinsteJpegQualitaet || Wert > GroessteJpegQualitaet) {
+    const std::optional<int64_t> Wert =
+        GanzzahlImBereich(Text, KleinsteJpegQualitaet, GroessteJpegQualitaet);
+    if (!Wert) {
         throw Aufruffehler("invalid value " + Zitat(Text) +
                            " for --quality (expected a whole number from " +
                            std::to_string(KleinsteJpegQualitaet) + " to " +
                            std::to_string(GroessteJpegQualitaet) + ")");
     }
-    return Wert;
+    return static_cast<int32_t>(*Wert);
 }
 
 Zeitangabe ZeitLesen(std::string_view Text, const std::string& Name) {
