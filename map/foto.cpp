@@ -244,7 +244,8 @@ public:
         }
     }
 
-    // sin h along row y: a + b * Kosinus(x).
+    // sin h along row y: a + b cos(lambda - lambda_s), the cosine of column x
+    // from the table.
     struct Reihe {
         double a, b;
     };
