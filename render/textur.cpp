@@ -111,7 +111,8 @@ bool Vollstaendig(const Textur& T) {
 class Quelle {
 public:
     explicit Quelle(const std::string& Datei) : Puffer_(Lesebytes) {
-        // Without O_NONBLOCK, opening a named pipe would wait for a writer.
+        // Without O_NONBLOCK, opening a named pipe would wait for a writer
+        // before it could be refused.
         Nummer_ = ::open(Datei.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
         if (Nummer_ < 0) {
             throw Fehler(Meldung(Datei, std::strerror(errno)));
@@ -122,14 +123,19 @@ public:
             ::close(Nummer_);
             throw Fehler(Meldung(Datei, std::strerror(Nummer)));
         }
+        // A photograph is a file of a known end, as the coastlines are: a pipe
+        // or device could keep the program waiting, or reading, for ever.
+        if (!S_ISREG(Art.st_mode)) {
+            ::close(Nummer_);
+            throw Fehler(Meldung(Datei, S_ISDIR(Art.st_mode) ? std::strerror(EISDIR)
+                                                             : "not a regular file"));
+        }
         const int Schalter = ::fcntl(Nummer_, F_GETFL);
-        if (S_ISDIR(Art.st_mode) || Schalter < 0 ||
-            ::fcntl(Nummer_, F_SETFL, Schalter & ~O_NONBLOCK) != 0) {
-            const int Nummer = S_ISDIR(Art.st_mode) ? EISDIR : errno;
+        if (Schalter < 0 || ::fcntl(Nummer_, F_SETFL, Schalter & ~O_NONBLOCK) != 0) {
+            const int Nummer = errno;
             ::close(Nummer_);
             throw Fehler(Meldung(Datei, std::strerror(Nummer)));
         }
-        // A pipe may hand over the first bytes in pieces.
         while (Gefuellt_ < PngKennung && Lesen(Gefuellt_)) {
         }
     }

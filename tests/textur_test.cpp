@@ -17,6 +17,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -332,7 +333,18 @@ const std::vector<Schlechtfall>& Schlechtfaelle() {
              ::mkfifo((O / "rohr").c_str(), 0600);
              return O / "rohr";
          },
-         "the file is empty"},
+         "not a regular file"},
+        // A writer that holds the pipe open and sends nothing: reading would
+        // wait for ever. The descriptor stays open for the test's run.
+        {"rohrleitung_mit_stillem_schreiber",
+         [](const Tempordner& O) {
+             ::mkfifo((O / "still").c_str(), 0600);
+             ::open((O / "still").c_str(), O_RDWR | O_CLOEXEC);
+             return O / "still";
+         },
+         "not a regular file"},
+        {"endloses_geraet", [](const Tempordner&) { return std::string("/dev/zero"); },
+         "not a regular file"},
         {"text",
          [](const Tempordner& O) {
              Ablegen(O / "text.jpg", {'h', 'a', 'l', 'l', 'o', '\n'});
