@@ -242,6 +242,13 @@ public:
             Spalte[static_cast<std::size_t>(x)] =
                 std::cos(((x - G.cx) / G.sx - Sonnenort.Laenge) * GradInBogen);
         }
+        for (std::size_t Anfang = 0; Anfang < Spalte.size(); Anfang += Blockbreite) {
+            const auto Ende =
+                static_cast<std::ptrdiff_t>(std::min(Spalte.size(), Anfang + Blockbreite));
+            const auto [Kleinste, Groesste] = std::minmax_element(
+                Spalte.begin() + static_cast<std::ptrdiff_t>(Anfang), Spalte.begin() + Ende);
+            Blockkosinus.push_back({*Kleinste, *Groesste});
+        }
     }
 
     // sin h along row y: a + b cos(lambda - lambda_s), the cosine of column x
@@ -256,15 +263,12 @@ public:
     double SinH(const Reihe& R, int32_t x) const {
         return R.a + R.b * Spalte[static_cast<std::size_t>(x)];
     }
-    // The least and greatest sin h of columns Anfang .. Ende - 1, as SinH
-    // computes them: a + b * c rounds monotonically in c, so the columns'
+    // The least and greatest sin h of block b's columns (Blockbreite each), as
+    // SinH computes them: a + b * c rounds monotonically in c, so the block's
     // extreme cosines give them.
-    std::pair<double, double> Spanne(const Reihe& R, std::size_t Anfang, std::size_t Ende) const {
-        const auto [Kleinste, Groesste] =
-            std::minmax_element(Spalte.begin() + static_cast<std::ptrdiff_t>(Anfang),
-                                Spalte.begin() + static_cast<std::ptrdiff_t>(Ende));
-        const double u = R.a + R.b * *Kleinste;
-        const double v = R.a + R.b * *Groesste;
+    std::pair<double, double> Spanne(const Reihe& R, std::size_t b) const {
+        const double u = R.a + R.b * Blockkosinus[b].first;
+        const double v = R.a + R.b * Blockkosinus[b].second;
         return {std::min(u, v), std::max(u, v)};
     }
 
@@ -272,6 +276,7 @@ private:
     Geometrie G;
     double SinS, CosS;
     std::vector<double> Spalte;
+    std::vector<std::pair<double, double>> Blockkosinus; // least and greatest per block
 };
 
 // The day's share d of a pixel whose Sun stands at sin h: smoothstep from
@@ -316,7 +321,7 @@ void ZeilenMischen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, const Uebergang& U, c
         for (std::size_t b = 0; b < Bloecke; ++b) {
             const std::size_t Ende = std::min(W, (b + 1) * Blockbreite);
             // A block all by day or all by night needs no pixel's share.
-            const auto [Tiefste, Hoechste] = Hoehe.Spanne(R, b * Blockbreite, Ende);
+            const auto [Tiefste, Hoechste] = Hoehe.Spanne(R, b);
             const double Wenigstens = U.Tagesanteil(Tiefste);
             const double Hoechstens = U.Tagesanteil(Hoechste);
             if (Wenigstens == Hoechstens && (Wenigstens == 0 || Wenigstens == 1)) {
@@ -439,16 +444,20 @@ void KantenZeichnen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, bool Grenze, bool Da
         }
         return true;
     };
-    for (const Kante& K : std::span(Kanten).first(n)) {
-        bool ObenDa = Fuellen(Zeilen[0], -1);
-        Fuellen(Zeilen[1], 0);
-        for (int32_t y = 0; y < H; ++y) {
-            const bool UntenDa = Fuellen(Zeilen[2], y + 1);
-            const std::vector<double>& Mitte = Zeilen[1];
-            uint32_t* Reihe =
-                Ziel.Pixel.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
-            for (int32_t x = 0; x < W; ++x) {
-                const auto i = static_cast<std::size_t>(x);
+    if (n == 0) {
+        return;
+    }
+    const std::span<const Kante> Gewaehlt = std::span(Kanten).first(n);
+    bool ObenDa = Fuellen(Zeilen[0], -1);
+    Fuellen(Zeilen[1], 0);
+    for (int32_t y = 0; y < H; ++y) {
+        const bool UntenDa = Fuellen(Zeilen[2], y + 1);
+        const std::vector<double>& Mitte = Zeilen[1];
+        uint32_t* Reihe =
+            Ziel.Pixel.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(W);
+        for (int32_t x = 0; x < W; ++x) {
+            const auto i = static_cast<std::size_t>(x);
+            for (const Kante& K : Gewaehlt) {
                 if (!(Mitte[i] < K.SinS)) {
                     continue;
                 }
@@ -460,10 +469,10 @@ void KantenZeichnen(Bitmap& Ziel, const Sonnenhoehe& Hoehe, bool Grenze, bool Da
                     Reihe[x] = K.Farbe;
                 }
             }
-            std::swap(Zeilen[0], Zeilen[1]);
-            std::swap(Zeilen[1], Zeilen[2]);
-            ObenDa = true;
         }
+        std::swap(Zeilen[0], Zeilen[1]);
+        std::swap(Zeilen[1], Zeilen[2]);
+        ObenDa = true;
     }
 }
 
