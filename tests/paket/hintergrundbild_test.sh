@@ -77,27 +77,25 @@ Groesse() {
         od -An -tu1 -j20 -N4 "$1" | awk '{print $1*16777216+$2*65536+$3*256+$4}')"
 }
 
-Ausfuehren
-[ "$(Groesse "$Bild")" = 1920x1080 ] || { echo "default wallpaper is $(Groesse "$Bild")"; exit 1; }
-printf 'UMBRIX_SIZE=640x360\nUMBRIX_SCALE=2\n' > "$Konfiguration/umbrix/wallpaper.conf"
-Ausfuehren
-[ "$(Groesse "$Bild")" = 640x360 ] || { echo "configured wallpaper is $(Groesse "$Bild")"; exit 1; }
-# The precise model with its twilight and the Moon.
-printf 'UMBRIX_SIZE=320x160\nUMBRIX_MODEL=precise\nUMBRIX_SKY=--twilight --moon\n' \
-    > "$Konfiguration/umbrix/wallpaper.conf"
-Ausfuehren
-[ "$(Groesse "$Bild")" = 320x160 ] || { echo "precise wallpaper is $(Groesse "$Bild")"; exit 1; }
-# A photograph with the Moon, from photographs named in the file, one with
-# blanks in its name, and from umbrix-render's own.
+# Settings that render, each: what it is, the file's lines (\n between them,
+# none for no file), the size of the image. The photographs come from the
+# file, one with blanks in its name, or are umbrix-render's own; a photograph
+# ignores UMBRIX_MODEL.
 cp /usr/share/marble/data/maps/earth/bluemarble/bluemarble.jpg "$Arbeit/mein Tag.jpg"
-printf 'UMBRIX_SIZE=360x160\nUMBRIX_STYLE=photo\nUMBRIX_SKY=--moon --terminator\nUMBRIX_DAY_IMAGE=%s\n' \
-    "$Arbeit/mein Tag.jpg" > "$Konfiguration/umbrix/wallpaper.conf"
-Ausfuehren
-[ "$(Groesse "$Bild")" = 360x160 ] || { echo "photo wallpaper is $(Groesse "$Bild")"; exit 1; }
-printf 'UMBRIX_SIZE=320x160\nUMBRIX_STYLE=photo\nUMBRIX_MODEL=classic\n' \
-    > "$Konfiguration/umbrix/wallpaper.conf"
-Ausfuehren
-[ "$(Groesse "$Bild")" = 320x160 ] || { echo "default photo wallpaper is $(Groesse "$Bild")"; exit 1; }
+Gut=(
+    "default wallpaper||1920x1080"
+    "configured wallpaper|UMBRIX_SIZE=640x360\nUMBRIX_SCALE=2|640x360"
+    "precise wallpaper with twilight and moon|UMBRIX_SIZE=320x160\nUMBRIX_MODEL=precise\nUMBRIX_SKY=--twilight --moon|320x160"
+    "photo wallpaper|UMBRIX_SIZE=360x160\nUMBRIX_STYLE=photo\nUMBRIX_SKY=--moon --terminator\nUMBRIX_DAY_IMAGE=$Arbeit/mein Tag.jpg|360x160"
+    "default photo wallpaper|UMBRIX_SIZE=320x160\nUMBRIX_STYLE=photo\nUMBRIX_MODEL=classic|320x160"
+)
+for Fall in "${Gut[@]}"; do
+    IFS='|' read -r Name Zeilen Soll <<< "$Fall"
+    rm -f "$Konfiguration/umbrix/wallpaper.conf"
+    [ -z "$Zeilen" ] || printf '%b\n' "$Zeilen" > "$Konfiguration/umbrix/wallpaper.conf"
+    Ausfuehren
+    [ "$(Groesse "$Bild")" = "$Soll" ] || { echo "$Name is $(Groesse "$Bild")"; exit 1; }
+done
 cp "$Bild" "$Arbeit/zuletzt.png"
 
 Schlecht=(
